@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "runtime/stream.h"
+
+namespace {
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("greenhop-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        folder_ = dir_.string() + "/";
+        setBasePath(folder_.c_str());
+    }
+    void TearDown() override {
+        setBasePath("");
+        std::filesystem::remove_all(dir_);
+    }
+    void write(const char* name, const std::string& bytes) {
+        FILE* f = std::fopen((folder_ + name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::path dir_;
+    std::string folder_;
+};
+}  // namespace
+
+TEST_F(StreamTest, LeadingSlashAndPlainNameOpenTheSameFile) {
+    write("data", "A");
+    Ref<InputStream> a = InputStream::open(lit("/data"));
+    Ref<InputStream> b = InputStream::open(lit("data"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->read(), 'A');
+    EXPECT_EQ(b->read(), 'A');
+    EXPECT_FALSE(InputStream::open(lit("missing")));
+}
+
+TEST_F(StreamTest, ReadsPastTheEndGiveMinusOne) {
+    write("four", "\x01\x02\x03\xff");
+    Ref<InputStream> s = InputStream::open(lit("four"));
+    ASSERT_TRUE(s);
+    ByteArray bytes(10);
+    EXPECT_EQ(s->read(bytes, 0, 10), 4);
+    EXPECT_EQ(bytes[3], 0xff);
+    EXPECT_EQ(s->read(bytes, 0, 10), -1);
+    EXPECT_EQ(s->read(), -1);
+    EXPECT_EQ(s->read(), -1);
+    s->close();
+    s->close();
+    EXPECT_EQ(s->read(), -1);
+}
+
+TEST_F(StreamTest, ArrayReadStaysInsideTheArray) {
+    write("ten", "0123456789");
+    Ref<InputStream> s = InputStream::open(lit("ten"));
+    ByteArray bytes(4);
+    EXPECT_EQ(s->read(bytes, 2, 10), 2);
+    EXPECT_EQ(s->read(bytes, 5, 1), -1);
+    EXPECT_EQ(s->read(bytes, -1, 1), -1);
+}
+
+TEST_F(StreamTest, OverlongPathIsNotOpened) {
+    int32_t room = kMaxPath - int32_t(folder_.size());
+    std::string fits(room, 'a');
+    std::string tooLong(room + 1, 'b');
+    char path[kMaxPath + 1];
+    EXPECT_TRUE(resolvePath(fits.c_str(), path));
+    EXPECT_FALSE(resolvePath(tooLong.c_str(), path));
+    EXPECT_FALSE(InputStream::open(Ref<String>(new String(tooLong.c_str(), 0, int32_t(tooLong.size())))));
+}
+
+TEST_F(StreamTest, WholeFileWriteReplacesAndReadsBack) {
+    write("settings", "old");
+    ByteArray bytes(3);
+    bytes[0] = 'n';
+    bytes[1] = 'e';
+    bytes[2] = 'w';
+    EXPECT_EQ(writeWholeFile("/settings", bytes), 1);
+    ByteArray back = readWholeFile("settings", 100);
+    ASSERT_EQ(back.length(), 3);
+    EXPECT_EQ(back[0], 'n');
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.tmp"));
+    EXPECT_TRUE(readWholeFile("settings", 2).empty());
+}
+
+TEST_F(StreamTest, FailedWriteLeavesTheOldFile) {
+    write("keep", "old");
+    setBasePath((folder_ + "no-such-folder/").c_str());
+    ByteArray bytes(1);
+    EXPECT_EQ(writeWholeFile("keep", bytes), 0);
+    setBasePath(folder_.c_str());
+    EXPECT_EQ(readWholeFile("keep", 10).length(), 3);
+}
+
+TEST(ArrayCopy, OverlappingRangesCopyAsIfThroughATemporary) {
+    int32_t a[6] = {1, 2, 3, 4, 5, 6};
+    arrayCopy(a, 0, a, 2, 4);
+    EXPECT_EQ(a[2], 1);
+    EXPECT_EQ(a[5], 4);
+    uint8_t b[6] = {1, 2, 3, 4, 5, 6};
+    arrayCopy(b, 2, b, 0, 4);
+    EXPECT_EQ(b[0], 3);
+    EXPECT_EQ(b[3], 6);
+}
