@@ -17,9 +17,11 @@ public:
     virtual int32_t writeFile(Ref<String> name, ByteArray bytes) = 0;
     // Starts playing the named wave file in the background, replacing any sound playing; 1.
     virtual int32_t playSound(Ref<String> name) = 0;
-    // The game rectangle (x0, y0)-(x1, y1) of the frame buffer is drawn and should be shown.
-    // Called on the game thread; never blocks.
-    virtual void present(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
+    // The rectangle (x0, y0)-(x1, y1) of the game's frame buffer (width x height pixels of
+    // 0xDDRRGGBB, rows top first) is drawn and should be shown. Called on the game thread after
+    // the rectangle is complete; the display copies what it needs and never blocks the caller.
+    virtual void present(const int32_t* frame, int32_t width, int32_t height, int32_t x0,
+                         int32_t y0, int32_t x1, int32_t y1) = 0;
     // Ends the process with `status` (the menu's Exit command, on the game thread).
     virtual void exitProcess(int32_t status) = 0;
 };
