@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/png/png_file.h"
+
 // A command gets its arguments after the command name and returns the exit status:
 // 0 done, 1 unreadable or malformed input (after printing one line naming the file),
 // 2 bad usage.
@@ -14,11 +16,6 @@ using CommandFunction = int (*)(const std::vector<std::string>& args);
 struct CommandRegistration {
     CommandRegistration(const char* name, const char* usage, CommandFunction run);
 };
-
-// Writes width x height pixels as PNG. With alpha, each pixel is 0xAARRGGBB; without, the low
-// 24 bits are the colour and the top byte is ignored. Returns false on failure.
-bool writePng(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height,
-              bool alpha);
 
 // Points the game's path rule at the folder holding `file` and returns the file's own name,
 // so that a data file anywhere can be opened the way the game opens it.
