@@ -15,7 +15,9 @@ constexpr uint32_t kOpaqueAlpha = 0xFF000000u;  // what the decoders write for l
 constexpr uint32_t kColourMask = 0xFFFFFFu;
 
 // Alpha level of a decoded picture word.
-constexpr int32_t alphaLevel(uint32_t pixel) { return int32_t(pixel >> 29); }
+constexpr int32_t alphaLevel(uint32_t pixel) {
+    return int32_t(pixel >> 29);
+}
 
 // Top-byte bits a decoder writes for a level: 0xFF for opaque, level << 29 otherwise.
 constexpr uint32_t alphaBits(int32_t level) {
@@ -23,11 +25,17 @@ constexpr uint32_t alphaBits(int32_t level) {
 }
 
 // Depth byte of a frame-buffer word.
-constexpr int32_t depthByte(uint32_t word) { return int32_t(word >> 24); }
+constexpr int32_t depthByte(uint32_t word) {
+    return int32_t(word >> 24);
+}
 
 // Shift first, then mask, so no channel borrows from its neighbour.
-constexpr uint32_t quarter(uint32_t p) { return (p >> 2) & 0x3F3F3Fu; }
-constexpr uint32_t half(uint32_t p) { return (p >> 1) & 0x7F7F7Fu; }
+constexpr uint32_t quarter(uint32_t p) {
+    return (p >> 2) & 0x3F3F3Fu;
+}
+constexpr uint32_t half(uint32_t p) {
+    return (p >> 1) & 0x7F7F7Fu;
+}
 
 // Colour of source s blended over destination d at level L (top bytes of the result are 0):
 // 7 replaces, 2 or less gives 1/4 source, 3 and 4 half and half, anything else 3/4 source.

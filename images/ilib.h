@@ -14,7 +14,7 @@
 #include "terrain/fixed.h"
 
 class Vilib : public V {
-public:
+  public:
     // Keeps `owner` until destruction and loads the library `name` (path "/" + name + ".bin").
     // A file that cannot be opened gives an empty library.
     Vilib(Ref<Object> owner, Ref<String> name, int32_t n);
@@ -24,10 +24,9 @@ public:
     // 1.0 with a clip rectangle exactly its size is decoded straight into the buffer with its
     // top-left pixel at (x0, y0), depth byte 0, no depth test, and no pixels kept (result 0).
     // Image numbers outside the library draw nothing (result 0).
-    virtual int32_t drawImage(int32_t n, IntArray buffer, int32_t bufferWidth,
-                              int32_t bufferHeight, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                              Fixed screenX, Fixed screenY, Fixed scale, int32_t depth,
-                              Fixed opacity);
+    virtual int32_t drawImage(int32_t n, IntArray buffer, int32_t bufferWidth, int32_t bufferHeight,
+                              int32_t x0, int32_t y0, int32_t x1, int32_t y1, Fixed screenX,
+                              Fixed screenY, Fixed scale, int32_t depth, Fixed opacity);
     // Drops decoded pixels until at least `bytes` were freed: 1 when enough was freed, else 0.
     virtual int32_t freeMemory(int32_t bytes);
     // The record of picture n; its pixels may be empty. Numbers outside the library give an
@@ -54,11 +53,15 @@ public:
     // The library is not retained; destroying it removes the handler.
     static void installLowMemoryHandler(Vilib* library);
 
-private:
-    void readRecord(int32_t index);
+  private:
+    void noteProblem(const char* problem);
+    void readRecords(int32_t count);
+    Ref<Vpicture> readRecord(bool& headerRead);
+    void readSharedHeader();
     ByteArray readBytes(int32_t length);
+    void decodePixels(const Ref<Vpicture>& picture);
     void decodeCompressed(const Ref<Vpicture>& picture, const IntArray& pixels);
-    bool prepareSharedHeader(int32_t length);
+    bool prepareSharedHeader(int32_t compressed);
 
     Ref<InputStream> input_;  // open only while load runs
     int32_t sweepPosition_ = 0;

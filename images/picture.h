@@ -13,10 +13,10 @@
 #include "terrain/fixed.h"
 
 class Vpicture : public V {
-public:
-    static constexpr uint8_t kRunLength = 'r';      // 114: run-length coded 15-bit colour
-    static constexpr uint8_t kCompressed = 'j';     // 106: compressed colour plus alpha runs
-    static constexpr int32_t kHeaderLength = 623;   // shared compressed-stream header
+  public:
+    static constexpr uint8_t kRunLength = 'r';     // 114: run-length coded 15-bit colour
+    static constexpr uint8_t kCompressed = 'j';    // 106: compressed colour plus alpha runs
+    static constexpr int32_t kHeaderLength = 623;  // shared compressed-stream header
 
     // Scaled blit of the pixels into a frame buffer of bufferWidth x bufferHeight words, clipped
     // to (x0, y0)-(x1, y1) (exclusive) and to the buffer. The picture's top-left corner lands at
@@ -29,9 +29,9 @@ public:
                          Fixed scale, int32_t depth, Fixed opacity);
     // Darkens the buffer under a half-height, slanted projection of the picture, only on target
     // words whose depth byte lies in depth ... depth + 4; writes `depth` into what it darkens.
-    virtual void drawShadow(IntArray buffer, int32_t bufferWidth, int32_t bufferHeight,
-                            int32_t x0, int32_t y0, int32_t x1, int32_t y1, Fixed screenX,
-                            Fixed screenY, Fixed scale, int32_t depth, Fixed strength);
+    virtual void drawShadow(IntArray buffer, int32_t bufferWidth, int32_t bufferHeight, int32_t x0,
+                            int32_t y0, int32_t x1, int32_t y1, Fixed screenX, Fixed screenY,
+                            Fixed scale, int32_t depth, Fixed strength);
 
     // True when the pixels are decoded (width x height words).
     bool hasPixels() const;
