@@ -1,9 +1,11 @@
 // The compressed colour stream of 'j' pictures is a baseline JPEG; libjpeg decodes it.
-#include <jpeglib.h>
-
 #include <csetjmp>
-#include <cstdio>
+#include <cstddef>
+#include <cstdio>  // jpeglib.h needs size_t and FILE declared first
 #include <cstring>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include "images/decoders.h"
 
