@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-// Held for the whole run; constant-initialised, so it is released after every static that the
-// program builds at run time (the game, the display, the tables).
-Ref<Vfont> gDefaultFont;
+#include "images/blend.h"
 
+namespace {
 // Largest character range a font can have: characters are 8-bit.
 constexpr int32_t kMaxChar = 255;
 // Glyph data is read in growing blocks, so a data length the file does not hold costs no
 // more memory than the bytes that are really there.
 constexpr int32_t kFirstBlock = 4096;
-
-inline uint32_t half(uint32_t p) {
-    return (p >> 1) & 0x7F7F7F;
-}
-inline uint32_t quarter(uint32_t p) {
-    return (p >> 2) & 0x3F3F3F;
-}
 
 // d moved towards the colour by cov/16, channel by channel; the depth byte becomes 0.
 inline uint32_t blendCoverage(uint32_t d, uint32_t colour, int32_t cov) {
@@ -47,14 +38,6 @@ inline int32_t saturatedAdd(int32_t a, int32_t b) {
     return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 }  // namespace
-
-Ref<Vfont> defaultFont() {
-    return gDefaultFont;
-}
-
-void setDefaultFont(Ref<Vfont> font) {
-    gDefaultFont = font;
-}
 
 Vfont::~Vfont() = default;
 
