@@ -1,0 +1,34 @@
+// A computer player for the headless shell: it reads the game's state and answers with the keys
+// a person would press, so a whole round can be played and timed without a window.
+#pragma once
+
+#include <cstdint>
+
+class Golf;
+
+// Where the player's presses go: the shell routes them through the window's message rules.
+class AutoplayInput {
+public:
+    virtual ~AutoplayInput() = default;
+    // Press and release of a virtual key (arrows 0x25-0x28, Enter 0x0D, F1 0x70, F2 0x71,
+    // Escape 0x1B, digits 0x30-0x39).
+    virtual void key(int32_t virtualKey) = 0;
+    // A typed character (for example '#', '*', ' ').
+    virtual void character(int32_t code) = 0;
+    // A stylus tap at a point of the game view.
+    virtual void tap(int32_t x, int32_t y) = 0;
+};
+
+class Autoplayer {
+public:
+    explicit Autoplayer(int32_t holes);
+    // Called every time the game waits for its next frame. Prints "hole H strokes S" as each
+    // hole is finished and the total at the end; answers false once `holes` holes are done.
+    bool onFrame(Golf& game, AutoplayInput& input);
+
+private:
+    int32_t holes_ = 18;
+    int32_t finished_ = 0;
+    int32_t lastState_ = -1;
+    int32_t waitFrames_ = 0;
+};

@@ -1,0 +1,159 @@
+#include "game/golf.h"
+
+#include <algorithm>
+
+#include "images/ilib.h"
+#include "runtime/stream.h"
+#include "terrain/phob.h"
+#include "terrain/vector.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/terrain_view.h"
+#include "text/menu.h"
+#include "text/text.h"
+#include "vector/polygon.h"
+#include "vector/swf.h"
+
+Golf::Golf() : settings(10) {
+    physics = make<Vphob>();
+    lastLie = make<Vector>();
+    toPin = make<Vector>();
+    vectorReader = make<Vswf>();
+}
+
+// Members are released in the reverse order of their declaration, then the Viewport part.
+Golf::~Golf() = default;
+
+Vsprite* Golf::setSize(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return this;
+    uint32_t packed = uint32_t(width) << 16 | uint32_t(height);
+    if (packed == pendingSize.load()) return this;
+    minMapScale.store(Fixed(std::max(width, height)) << 6);
+    pendingSize.store(packed);
+    // Only the very first size, given at start-up before the view has one, applies at once.
+    if (getWidth() == 0) Viewport::setSize(width, height);
+    return this;
+}
+
+void Golf::setDisplay(Ref<Vdisplay> newDisplay) {
+    Viewport::setDisplay(newDisplay);
+    state = GameState::kTitle;
+}
+
+void Golf::run() {
+    if (!images) {
+        images = make<Vilib>(display, lit("golf"), 0);
+        setupGame();
+    }
+    while (isRunning()) {
+        applyPendingResize();
+        if (stepState()) {
+            repaint();
+            waitFrame(16);
+        }
+    }
+}
+
+bool Golf::stepState() {
+    switch (state) {
+        case GameState::kFlight: stepFlightInView(); break;
+        case GameState::kHoleStart: startHole(); break;
+        case GameState::kMap: runMapView(); break;
+        case GameState::kWater: stepSinking(); break;
+        case GameState::kAiming: runAiming(); break;
+        case GameState::kTitle: showTitle(); break;
+        case GameState::kMapFlight: stepFlightOnMap(); break;
+        case GameState::kMainMenu: runMainMenu(); break;
+        case GameState::kHoleOver: return stepHoleOver();
+        case GameState::kPowerMeter: runPowerMeter(); break;
+        case GameState::kSwing: swing(); break;
+        case GameState::kPutt: putt(); break;
+        default: break;
+    }
+    return true;
+}
+
+bool Golf::ballVisible() {
+    if (ball->hiddenPixels == 0 && ball->box.x1 > 0 && ball->box.x0 < getWidth() &&
+        ball->box.y0 > -20)
+        return true;
+    return shadow->hiddenPixels == 0 && isOnScreen(shadow);
+}
+
+void Golf::stepFlightInView() {
+    bool visible = ballVisible();
+    int32_t key = nextKey();
+    if (key == 5 || key == '7' || key == ' ' || !visible) {
+        showMap(GameState::kMapFlight);
+        return;
+    }
+    if (stepBall() == 0 && state != GameState::kHoleOver) {
+        prepareShot();
+        wipeAcross();
+    }
+}
+
+void Golf::stepSinking() {
+    Fixed opacity = mapBall->getOpacity() - 512;
+    if (opacity < 0) {
+        mapBall->setOpacity(kOne);
+        waitFrame(1000);
+        state = GameState::kAiming;
+        closeMap();
+        return;
+    }
+    mapBall->setOpacity(opacity);
+    mapBall->setPositionFixed(mapBall->getX(), mapBall->getY() + 2048);
+}
+
+void Golf::showTitle() {
+    setFillColor(0xFF005995);
+    setGradientColor(0xFF3399FF);
+    titlePicture = make<Vsprite>();
+    titlePicture->setImage(images, 0);
+    titlePicture->setPosition(getWidth() / 2, 64);
+    addChild(titlePicture);
+    state = GameState::kMainMenu;
+}
+
+void Golf::stepFlightOnMap() {
+    if (stepBall() == 1) {
+        if (!isOnScreen(mapBall) && !isOnScreen(mapShadow)) fitMap();
+    } else if (state != GameState::kHoleOver) {
+        prepareShot();
+        redrawTerrainView();
+        state = GameState::kAiming;
+        closeMap();
+    }
+}
+
+bool Golf::stepHoleOver() {
+    if (!actionKeyPressed()) return true;
+    removeChild(scorePanel);
+    if (holeIndex == 0) {
+        state = GameState::kTitle;
+        removeChild(map);
+        removeChild(view);
+    } else {
+        removeChild(map);
+        state = GameState::kHoleStart;
+    }
+    flushKeys();
+    return false;
+}
+
+void Golf::swing() {
+    int32_t b = golferBaseFrame;
+    for (int32_t f = b + 1; f <= b + 5; ++f) showSwingFrame(f);
+    playSoundEffect(lit("swing"));
+    for (int32_t f = b + 6; f <= b + 9; ++f) showSwingFrame(f);
+    if (!isRunning()) return;
+    hitBall();
+    for (int32_t f = b + 10; f <= b + 16; ++f) showSwingFrame(f);
+}
+
+void Golf::putt() {
+    int32_t b = golferBaseFrame;
+    showSwingFrame(b + 18);
+    hitBall();
+    for (int32_t f = b + 19; f <= b + 22; ++f) showSwingFrame(f);
+}

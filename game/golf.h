@@ -1,0 +1,185 @@
+// The game: a Viewport that owns every engine object of the game and runs its state machine.
+//
+// One Golf exists, created by the shell. Its run() is the whole body of the game thread: one
+// step of the current state per frame, then repaint and the frame wait. The window thread
+// touches it only through setSize (which records a pending size), the key queue, the stylus
+// point and the rectangles the display is handed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "runtime/array.h"
+#include "runtime/string.h"
+#include "scene/viewport.h"
+#include "terrain/fixed.h"
+
+class Vilib;
+class Vmenu;
+class Vphob;
+class Vpolyn;
+class VpolyTerrain;
+class Vswf;
+class Vterrain;
+class Vtext;
+class Vector;
+
+// The game states.
+namespace GameState {
+constexpr int32_t kFlight = 0;
+constexpr int32_t kHoleStart = 2;
+constexpr int32_t kMap = 4;
+constexpr int32_t kWater = 5;
+constexpr int32_t kAiming = 6;
+constexpr int32_t kTitle = 7;
+constexpr int32_t kMapFlight = 8;
+constexpr int32_t kMainMenu = 9;
+constexpr int32_t kHoleOver = 10;
+constexpr int32_t kPowerMeter = 11;
+constexpr int32_t kSwing = 12;
+constexpr int32_t kPutt = 13;
+}  // namespace GameState
+
+class Golf : public Viewport {
+public:
+    Golf();
+    ~Golf() override;
+
+    // Window thread or start-up: records the size; only the very first one applies at once.
+    Vsprite* setSize(int32_t width, int32_t height) override;
+    // Attaches the display and opens on the title screen.
+    void setDisplay(Ref<Vdisplay> display) override;
+    // The game thread's main loop.
+    void run() override;
+
+    virtual void rotateAim(int32_t delta);
+    virtual void hitBall();
+    // One frame of flight; 1 while the ball is still moving, 0 when it rests or is holed.
+    virtual int32_t stepBall();
+    virtual void selectClub(int32_t index);
+    virtual void pickClubForDistance(Fixed distance);
+    virtual void flushKeys();
+    virtual void runPowerMeter();
+    virtual void showSwingFrame(int32_t frame);
+    virtual void startHole();
+    virtual void prepareShot();
+    virtual void runMapView();
+    virtual void runAiming();
+    virtual bool actionKeyPressed();
+    virtual void runClubMenu();
+    virtual int32_t menuKey(Ref<Vmenu> menu, int32_t key);
+    virtual void runMainMenu();
+    virtual void setupGame();
+    virtual void fillMainMenu(Ref<Vmenu> menu);
+    virtual void hidePanel(Ref<Vsprite> panel);
+    virtual void showPanel(Ref<Vsprite> panel);
+    virtual void showMessage(Ref<String> text);
+    virtual void hideMap();
+    virtual void clampMap();
+    virtual void showMap(int32_t newState);
+    virtual void fitMap();
+    virtual void zoomMap(Fixed factor);
+    virtual void closeMap();
+    virtual int32_t getSetting(int32_t offset);
+    virtual void saveSettings();
+    virtual void putSetting(int32_t offset, int32_t value);
+    virtual void finishHole();
+    virtual void createTerrainView();
+    virtual void layoutTerrainView();
+    virtual void playSoundEffect(Ref<String> name);
+    virtual void setSound(int32_t currentlyMuted);
+    virtual Ref<Vsprite> addMapSprite(Ref<Vsprite> container, int32_t image, int32_t x, int32_t y,
+                                      int32_t tag, Fixed minScale);
+    virtual Ref<Vsprite> addCourseSprite(int32_t image, int32_t x, int32_t y, Fixed height,
+                                         Fixed minScale);
+    virtual Ref<Vsprite> addPropNearBall(int32_t image, Fixed a, Fixed b, Fixed height,
+                                         Fixed minScale);
+    virtual Ref<Vsprite> addTerrainSprite(Ref<Vsprite> sprite, int32_t image, Fixed x, Fixed z,
+                                          Fixed height, Fixed minScale);
+    virtual void loadCourse(Ref<String> name);
+    virtual void updateWind();
+
+    // Applies a size recorded by setSize; true when it did.
+    bool applyPendingResize();
+    // One line of "key=value" pairs for the headless shell's state command.
+    Ref<String> stateSummary();
+
+    // The steps of the main loop's states; stepState answers false when the frame end is skipped.
+    bool stepState();
+    bool ballVisible();
+    void stepFlightInView();
+    void stepSinking();
+    void showTitle();
+    void stepFlightOnMap();
+    bool stepHoleOver();
+    void swing();
+    void putt();
+    // Renders the terrain view afresh for the current camera.
+    void redrawTerrainView();
+
+    ByteArray settings;
+    int32_t aimHeading = 0;
+    Fixed aimMarkerDistance = 0;
+    Ref<Vsprite> ball;
+    int32_t lastPinDistance = 0;
+    int32_t restFrames = 0;
+    Ref<Vsprite> shadow;
+    Ref<Vsprite> mapBall;
+    Ref<Vsprite> mapShadow;
+    Ref<Vphob> physics;
+    Ref<Vector> lastLie;
+    Fixed cameraHeight = 0;
+    int32_t club = 0;
+    Ref<VpolyTerrain> terrain;
+    Ref<Vsprite> aboutPanel;
+    Ref<Vsprite> pin;
+    int32_t power = 0;
+    Ref<Vsprite> meterPanel;
+    Ref<Vsprite> meterBar;
+    Ref<Vsprite> figureItem;
+    Ref<Vsprite> golfer;
+    int32_t golferBaseFrame = 13;
+    int32_t holeIndex = 0;
+    Ref<Vilib> images;
+    uint8_t overlayHidden = 0;
+    Ref<Vmenu> aimLegend;
+    Ref<Vmenu> clubMenu;
+    Ref<Vmenu> mainMenu;
+    Ref<Vmenu> mapLegend;
+    Ref<Vtext> messageText;
+    Ref<Vsprite> map;
+    Ref<Vsprite> hudPanel;
+    Ref<Vtext> clubLabel;
+    Ref<Vtext> holeLabel;
+    Ref<Vtext> windLabel;
+    Ref<Vtext> distanceLabel;
+    int32_t mapOffsetX = 0;
+    int32_t mapOffsetY = 0;
+    std::atomic<Fixed> minMapScale{0};
+    int32_t totalStrokes = 0;
+    Ref<Vsprite> scorePanel;
+    Ref<Vtext> holeResultText;
+    Ref<Vtext> strokesField;
+    Ref<Vtext> totalField;
+    Ref<Vtext> scoreTitle;
+    Ref<Vsprite> soundItem;
+    uint8_t muted = 0;
+    int32_t strokes = 0;
+    Ref<Vswf> vectorReader;
+    int32_t state = 0;
+    Ref<Vterrain> view;
+    Ref<String> courseName;
+    Ref<Vsprite> titlePicture;
+    Fixed minCameraHeight = 0;
+    Ref<Vector> toPin;
+    Ref<Vtext> loadingText;
+    // Written by the window thread, read at the top of each loop turn: width in the high half,
+    // height in the low half, so one atomic word always holds a matching pair.
+    std::atomic<uint32_t> pendingSize{0};
+    int32_t windDirection = 0;
+    int32_t windDirectionTarget = 0;
+    Fixed windStrength = 0;
+    Fixed windStrengthTarget = 0;
+    Ref<Vpolyn> windArrow;
+    Ref<Vswf> arrowReader;
+};

@@ -1,0 +1,32 @@
+// The start-up both backends share: program folder, display and game, first size.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/object.h"
+
+class Golf;
+class Vdisplay;
+
+// Process-wide values of the shell; written during start-up, read afterwards.
+struct ShellGlobals {
+    bool pixelDoubling = false;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+};
+extern ShellGlobals gShell;
+extern Ref<Vdisplay> gDisplay;
+extern Ref<Golf> gGame;
+
+// Sets basePath to the program folder; false (after saying why) when it cannot be used.
+bool setUpProgramFolder();
+
+// Creates the game for `display`, attaches the display (the game enters its title state) and
+// gives it the window size, halved under pixel doubling.
+void startGame(Vdisplay* display, int32_t screenWidth, int32_t screenHeight);
+
+// A new window size in screen pixels, from the window thread.
+void windowResized(int32_t screenWidth, int32_t screenHeight);
+
+// The game view size for a window size.
+void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height);

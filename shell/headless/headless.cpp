@@ -1,0 +1,198 @@
+#include "shell/headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "game/autoplay.h"
+#include "game/golf.h"
+#include "runtime/stream.h"
+#include "shell/entry.h"
+#include "shell/headless/script.h"
+#include "shell/input.h"
+#include "shell/options.h"
+#include "shell/shell_display.h"
+#include "tools/png/png_file.h"
+
+namespace {
+void finish(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// Keeps the last presented picture, as the window would show it, and prints the sounds.
+class HeadlessDisplay : public ShellDisplay {
+public:
+    using ShellDisplay::ShellDisplay;
+
+    int32_t playSound(Ref<String> name) override {
+        if (name) std::printf("sound %s\n", name->text());
+        return 1;
+    }
+    void present(const int32_t* frame, int32_t width, int32_t height, int32_t x0, int32_t y0,
+                 int32_t x1, int32_t y1) override {
+        if (!frame || width <= 0 || height <= 0) return;
+        if (width != width_ || height != height_) {
+            picture_.assign(size_t(width) * height, 0);
+            width_ = width;
+            height_ = height;
+            x0 = 0, y0 = 0, x1 = width, y1 = height;
+        }
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, width), y1 = std::min(y1, height);
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                picture_[size_t(y) * width + x] = uint32_t(frame[size_t(y) * width + x]);
+    }
+    void exitProcess(int32_t status) override { finish(status); }
+
+    bool screenshot(const std::string& path) const {
+        return writePng(path, picture_.data(), width_, height_, false);
+    }
+
+private:
+    std::vector<uint32_t> picture_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+// Something that acts each time the game sleeps, at the new virtual time.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual void advance(int32_t now, int32_t frame) = 0;
+};
+
+class VirtualClock : public ClockSource {
+public:
+    int32_t now() override { return now_; }
+    void sleep(int32_t milliseconds) override {
+        if (milliseconds > 0) now_ = int32_t(uint32_t(now_) + uint32_t(milliseconds));
+        ++frames_;
+        if (driver_) driver_->advance(now_, frames_);
+    }
+    void setDriver(Driver* driver) { driver_ = driver; }
+    int32_t frames() const { return frames_; }
+
+private:
+    int32_t now_ = 0;
+    int32_t frames_ = 0;
+    Driver* driver_ = nullptr;
+};
+
+void printState(int32_t frame, int32_t now) {
+    Ref<String> summary = gGame->stateSummary();
+    std::printf("frame=%d time=%d %s\n", frame, now, summary ? summary->text() : "");
+}
+
+class ScriptDriver : public Driver {
+public:
+    ScriptDriver(std::vector<ScriptCommand> commands, HeadlessDisplay* display, std::string outDir)
+        : commands_(std::move(commands)), display_(display), outDir_(std::move(outDir)) {}
+
+    void advance(int32_t now, int32_t frame) override {
+        while (next_ < commands_.size() && due_ <= now) {
+            const ScriptCommand& c = commands_[next_++];
+            run(c, now, frame);
+        }
+        if (next_ >= commands_.size()) finish(0);
+    }
+
+private:
+    void run(const ScriptCommand& c, int32_t now, int32_t frame) {
+        Golf* game = gGame.get();
+        bool doubled = gShell.pixelDoubling;
+        switch (c.kind) {
+            case ScriptCommand::kWait: due_ = now + c.a; break;
+            case ScriptCommand::kKey:
+                keyDownMessage(game, c.a);
+                keyUpMessage(game, c.a);
+                break;
+            case ScriptCommand::kDown: keyDownMessage(game, c.a); break;
+            case ScriptCommand::kUp: keyUpMessage(game, c.a); break;
+            case ScriptCommand::kChar: characterMessage(game, c.a); break;
+            case ScriptCommand::kTap:
+                stylusDownMessage(game, c.a, c.b, doubled);
+                stylusUpMessage(game, c.a, c.b, doubled);
+                break;
+            case ScriptCommand::kPress: stylusDownMessage(game, c.a, c.b, doubled); break;
+            case ScriptCommand::kRelease: stylusUpMessage(game, c.a, c.b, doubled); break;
+            case ScriptCommand::kResize: windowResized(c.a, c.b); break;
+            case ScriptCommand::kShot:
+                std::fflush(stdout);
+                if (!display_->screenshot(outDir_ + "/" + c.name)) {
+                    std::fprintf(stderr, "greenhopmob: line %d: cannot write %s\n", c.line,
+                                 c.name.c_str());
+                    finish(1);
+                }
+                break;
+            case ScriptCommand::kState: printState(frame, now); break;
+            case ScriptCommand::kQuit: finish(0); break;
+        }
+    }
+
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+    int32_t due_ = 0;
+    HeadlessDisplay* display_;
+    std::string outDir_;
+};
+
+// Feeds the autoplayer's key presses through the same message rules as the window.
+class AutoplayDriver : public Driver, public AutoplayInput {
+public:
+    explicit AutoplayDriver(int32_t holes) : player_(holes) {}
+
+    void advance(int32_t now, int32_t) override {
+        // A fair player finishes 18 holes well inside two hours of game time.
+        if (now > 2 * 60 * 60 * 1000) {
+            std::fprintf(stderr, "greenhopmob: the autoplayer did not finish in time\n");
+            finish(1);
+        }
+        if (!player_.onFrame(*gGame, *this)) finish(0);
+    }
+    void key(int32_t virtualKey) override {
+        keyDownMessage(gGame.get(), virtualKey);
+        keyUpMessage(gGame.get(), virtualKey);
+    }
+    void character(int32_t code) override { characterMessage(gGame.get(), code); }
+    void tap(int32_t x, int32_t y) override {
+        stylusDownMessage(gGame.get(), x, y, false);
+        stylusUpMessage(gGame.get(), x, y, false);
+    }
+
+private:
+    Autoplayer player_;
+};
+}  // namespace
+
+int runHeadless(const Options& options) {
+    std::vector<ScriptCommand> commands;
+    if (!options.autoplay) {
+        std::ifstream file(options.script, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "greenhopmob: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!parseScript(text.str(), commands, error)) {
+            std::fprintf(stderr, "greenhopmob: %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    static VirtualClock clock;
+    setClockSource(&clock);
+    auto* display = new HeadlessDisplay(options.pocketPC);
+    std::unique_ptr<Driver> driver;
+    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.holes);
+    else driver = std::make_unique<ScriptDriver>(std::move(commands), display, options.outDir);
+    clock.setDriver(driver.get());
+    startGame(display, options.width, options.height);
+    gGame->run();
+    finish(0);
+    return 0;
+}

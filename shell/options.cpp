@@ -1,0 +1,99 @@
+#include "shell/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const char kUsage[] =
+    "usage: greenhopmob [--size WxH] [--fullscreen] [--platform PocketPC|Smartphone]\n"
+    "       greenhopmob --headless --script FILE [--size WxH] [--out DIR]\n"
+    "       greenhopmob --headless --autoplay [--holes N] [--size WxH]\n"
+    "\n"
+    "  --size WxH       window size in screen pixels (default 480x640; 480 or more wide\n"
+    "                   shows every game pixel as 2x2 screen pixels)\n"
+    "  --fullscreen     fill the screen\n"
+    "  --platform P     PocketPC (stylus-first labels) or Smartphone (key digits, default)\n"
+    "  --headless       no window and no sound: a virtual clock and scripted input\n"
+    "  --script FILE    the input script (see the README)\n"
+    "  --out DIR        folder for screenshots (default: the current folder)\n"
+    "  --autoplay       a computer player plays the course\n"
+    "  --holes N        holes for the autoplayer to finish (1 to 18, default 18)\n"
+    "  --help, --version\n";
+
+bool parseNumber(const char* text, int32_t low, int32_t high, int32_t& value) {
+    if (!*text) return false;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end || v < low || v > high) return false;
+    value = int32_t(v);
+    return true;
+}
+
+bool fail(const char* what, const char* detail) {
+    std::fprintf(stderr, "greenhopmob: %s%s\n%s", what, detail, kUsage);
+    return false;
+}
+}  // namespace
+
+bool parseSize(const std::string& text, int32_t& width, int32_t& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(text.substr(0, x).c_str(), 1, 10000, width) &&
+           parseNumber(text.substr(x + 1).c_str(), 1, 10000, height);
+}
+
+bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
+    exitStatus = 2;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needValue = [&]() {
+            if (!value) return fail("missing value after ", arg);
+            ++i;
+            return true;
+        };
+        if (!std::strcmp(arg, "--help")) {
+            std::fputs(kUsage, stdout);
+            exitStatus = 0;
+            return false;
+        } else if (!std::strcmp(arg, "--version")) {
+            std::puts("greenhopmob 1.06");
+            exitStatus = 0;
+            return false;
+        } else if (!std::strcmp(arg, "--headless")) {
+            options.headless = true;
+        } else if (!std::strcmp(arg, "--fullscreen")) {
+            options.fullscreen = true;
+        } else if (!std::strcmp(arg, "--autoplay")) {
+            options.autoplay = true;
+        } else if (!std::strcmp(arg, "--size")) {
+            if (!needValue()) return false;
+            if (!parseSize(value, options.width, options.height))
+                return fail("bad size (want WxH): ", value);
+        } else if (!std::strcmp(arg, "--platform")) {
+            if (!needValue()) return false;
+            if (!std::strcmp(value, "PocketPC")) options.pocketPC = true;
+            else if (!std::strcmp(value, "Smartphone")) options.pocketPC = false;
+            else return fail("unknown platform: ", value);
+        } else if (!std::strcmp(arg, "--script")) {
+            if (!needValue()) return false;
+            options.script = value;
+        } else if (!std::strcmp(arg, "--out")) {
+            if (!needValue()) return false;
+            options.outDir = value;
+        } else if (!std::strcmp(arg, "--holes")) {
+            if (!needValue()) return false;
+            if (!parseNumber(value, 1, 18, options.holes)) return fail("bad hole count: ", value);
+        } else {
+            return fail("unknown argument: ", arg);
+        }
+    }
+    if (options.headless && options.script.empty() && !options.autoplay)
+        return fail("--headless needs --script FILE or --autoplay", "");
+    if (!options.headless && (!options.script.empty() || options.autoplay))
+        return fail("--script and --autoplay need --headless", "");
+    if (options.autoplay && !options.script.empty())
+        return fail("--script and --autoplay exclude each other", "");
+    return true;
+}

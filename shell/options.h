@@ -1,0 +1,24 @@
+// Command line of greenhopmob.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool autoplay = false;
+    bool pocketPC = false;  // --platform PocketPC; the default is a Smartphone
+    int32_t width = 480;    // window size in screen pixels
+    int32_t height = 640;
+    int32_t holes = 18;     // --holes for the autoplayer
+    std::string script;     // --script FILE (headless)
+    std::string outDir = ".";  // --out DIR (headless screenshots)
+};
+
+// Parses argv. On --help or --version prints and returns 0 through `exitStatus`; on a bad
+// command line prints what is wrong and returns 2. Returns true when the program should run.
+bool parseOptions(int argc, char** argv, Options& options, int& exitStatus);
+
+// "WxH" with both parts from 1 to 10000.
+bool parseSize(const std::string& text, int32_t& width, int32_t& height);

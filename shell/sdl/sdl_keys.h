@@ -1,0 +1,13 @@
+// SDL key symbols to the handheld's virtual-key codes, shared by the window and the scripts.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// 0 for keys the game does not know. Shifted top-row digits are characters ("#", "*"), not
+// digit keys, so they come only as text.
+int32_t virtualKeyForSdlKey(SDL_Keycode key, Uint16 modifiers);
+
+// The window's icon, a small golf ball drawn at start-up.
+void setWindowIcon(SDL_Window* window);

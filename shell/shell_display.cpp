@@ -1,0 +1,44 @@
+#include "shell/shell_display.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "runtime/stream.h"
+
+String* ShellDisplay::platformName() { return lit(pocketPC_ ? "PocketPC" : "Smartphone"); }
+
+int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
+    Ref<InputStream> stream = InputStream::open(name);
+    if (!stream) return 0;
+    int32_t total = 0;
+    while (total < bytes.length()) {
+        int32_t n = stream->read(bytes, total, bytes.length() - total);
+        if (n <= 0) break;
+        total += n;
+    }
+    stream->close();
+    return total == bytes.length() ? 1 : 0;
+}
+
+int32_t ShellDisplay::writeFile(Ref<String> name, ByteArray bytes) {
+    if (!name) return 0;
+    if (writeWholeFile(name->text(), bytes)) return 1;
+    if (!reportedWriteFailure_) {
+        reportedWriteFailure_ = true;
+        std::fprintf(stderr, "greenhopmob: cannot write \"%s\" in the program folder %s; "
+                     "progress and settings will not be saved\n",
+                     name->text()[0] == '/' ? name->text() + 1 : name->text(), basePath());
+    }
+    return 0;
+}
+
+std::string programFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = 0;
+    std::string full(path);
+    size_t slash = full.find_last_of('/');
+    return slash == std::string::npos ? "" : full.substr(0, slash + 1);
+}

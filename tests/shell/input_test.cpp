@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "scene/viewport.h"
+#include "shell/headless/script.h"
+#include "shell/input.h"
+#include "shell/options.h"
+#include "shell/sdl/sdl_keys.h"
+
+namespace {
+std::vector<int32_t> drain(Viewport& view) {
+    std::vector<int32_t> keys;
+    for (int32_t k; (k = view.nextKey()) != 0;) keys.push_back(k);
+    return keys;
+}
+}  // namespace
+
+TEST(InputMapping, VirtualKeysBecomeGameCodes) {
+    struct Case {
+        int32_t virtualKey, code;
+    } cases[] = {{vk::kLeft, 1}, {vk::kRight, 2}, {vk::kUp, 3},     {vk::kDown, 4},
+                 {vk::kReturn, 5}, {vk::kF1, 5},  {vk::kF2, 6},     {vk::kEscape, 7},
+                 {'0', 48},      {'9', 57},       {'A', 0},         {0x20, 0}};
+    for (const Case& c : cases) EXPECT_EQ(gameKeyForVirtualKey(c.virtualKey), c.code) << c.virtualKey;
+}
+
+TEST(InputMapping, SoftKeysDeliverASecondPressAtKeyUp) {
+    Ref<Viewport> view = make<Viewport>();
+    keyDownMessage(view.get(), vk::kF1);
+    keyUpMessage(view.get(), vk::kF1);
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{5, 5}));
+    EXPECT_FALSE(view->isKeyDown(5));
+    keyDownMessage(view.get(), '5');
+    EXPECT_TRUE(view->isKeyDown(53));
+    keyUpMessage(view.get(), '5');
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{53}));
+    EXPECT_FALSE(view->isKeyDown(53));
+}
+
+TEST(InputMapping, CharactersArePressedAndReleasedAtOnce) {
+    Ref<Viewport> view = make<Viewport>();
+    for (int32_t code : {int32_t('#'), int32_t('*'), int32_t(' '), 200, 0, 13, 27, int32_t('7')}) characterMessage(view.get(), code);
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{'#', '*', ' '}));
+    EXPECT_FALSE(view->isKeyDown('#'));
+}
+
+TEST(InputMapping, StylusTapDuringHeldArrowIsNotQueued) {
+    Ref<Viewport> view = make<Viewport>();
+    keyDownMessage(view.get(), vk::kRight);
+    drain(*view);
+    stylusDownMessage(view.get(), 300, 200, true);
+    EXPECT_TRUE(view->isKeyDown(5));
+    EXPECT_TRUE(drain(*view).empty());
+    EXPECT_EQ(view->stylus(), (StylusPoint{150, 100}));
+    stylusUpMessage(view.get(), 300, 200, true);
+    EXPECT_FALSE(view->isKeyDown(5));
+}
+
+TEST(InputMapping, NoGameMeansNothingHappens) {
+    keyDownMessage(nullptr, vk::kLeft);
+    keyUpMessage(nullptr, vk::kF1);
+    characterMessage(nullptr, '#');
+    stylusDownMessage(nullptr, 1, 1, false);
+    SUCCEED();
+}
+
+TEST(SdlKeys, ShiftedDigitsAreCharactersOnly) {
+    EXPECT_EQ(virtualKeyForSdlKey(SDLK_3, 0), '3');
+    EXPECT_EQ(virtualKeyForSdlKey(SDLK_3, KMOD_LSHIFT), 0);
+    EXPECT_EQ(virtualKeyForSdlKey(SDLK_KP_7, 0), '7');
+    EXPECT_EQ(virtualKeyForSdlKey(SDLK_KP_ENTER, 0), vk::kReturn);
+    EXPECT_EQ(virtualKeyForSdlKey(SDLK_a, 0), 0);
+}
+
+TEST(Script, ParsesEveryCommand) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("# start\nwait 100\nkey Return\ndown Left\nup Left\nchar #\n"
+                            "char space\ntap 10 20\npress 1 2\nrelease 1 2\nresize 320 240\n"
+                            "shot a.png\nstate\n\nquit\n",
+                            commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 13u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::kWait);
+    EXPECT_EQ(commands[0].a, 100);
+    EXPECT_EQ(commands[1].a, vk::kReturn);
+    EXPECT_EQ(commands[5].a, ' ');
+    EXPECT_EQ(commands[9].a, 320);
+    EXPECT_EQ(commands[10].name, "a.png");
+}
+
+TEST(Script, BadLinesAreNamed) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    } cases[] = {{"wait\n", "line 1"},          {"jump 3\n", "unknown command"},
+                 {"key Nowhere\n", "line 1"},   {"\n\nwait -5\n", "line 3"},
+                 {"shot ../x.png\n", "line 1"}, {"shot x.jpg\n", "line 1"},
+                 {"resize 0 10\n", "line 1"},   {"char ab\n", "line 1"},
+                 {"tap 1\n", "line 1"},         {"state now\n", "line 1"}};
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(parseScript(c.text, commands, error)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(Options, CommandLines) {
+    struct Case {
+        std::vector<const char*> args;
+        bool runs;
+        int status;
+    } cases[] = {
+        {{"--size", "320x240"}, true, 2},
+        {{"--headless", "--script", "s.txt", "--out", "o"}, true, 2},
+        {{"--headless", "--autoplay", "--holes", "3"}, true, 2},
+        {{"--help"}, false, 0},
+        {{"--version"}, false, 0},
+        {{"--size", "320"}, false, 2},
+        {{"--size", "0x10"}, false, 2},
+        {{"--platform", "Desktop"}, false, 2},
+        {{"--headless"}, false, 2},
+        {{"--script", "s.txt"}, false, 2},
+        {{"--holes", "19", "--headless", "--autoplay"}, false, 2},
+        {{"--bogus"}, false, 2},
+        {{"--size"}, false, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("greenhopmob")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        Options options;
+        int status = -1;
+        bool runs = parseOptions(int(argv.size()), argv.data(), options, status);
+        EXPECT_EQ(runs, c.runs) << c.args[0];
+        if (!runs) {
+            EXPECT_EQ(status, c.status) << c.args[0];
+        }
+    }
+    Options options;
+    int status = 0;
+    const char* argv[] = {"greenhopmob", "--size", "320x240", "--platform", "PocketPC"};
+    ASSERT_TRUE(parseOptions(5, const_cast<char**>(argv), options, status));
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.height, 240);
+    EXPECT_TRUE(options.pocketPC);
+}
