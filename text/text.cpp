@@ -209,7 +209,7 @@ Vtext* Vtext::setWrappedText(Ref<StringBuffer> chars) {
     // The caller's buffer is read, not changed: the line breaks go into a copy.
     const int32_t length = chars->length();
     ByteArray copy(length);
-    if (copy.length() != length) return setText(make<String>("", 0, 0));
+    if (length == 0 || copy.length() != length) return setText(make<String>("", 0, 0));
     std::memcpy(copy.data(), chars->buffer(), std::size_t(length));
     char* wrapped = reinterpret_cast<char*>(copy.data());
     const int64_t limit = width;

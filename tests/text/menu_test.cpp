@@ -16,13 +16,20 @@ class MenuTest : public TextTest {
         setStripKeyPrefix(false);
     }
     void TearDown() override {
+        // Items hold their menu counted: unlinking them lets both go.
+        for (const Ref<Vmenu>& menu : menus) menu->removeAllChildren();
         setStripKeyPrefix(false);
         TextTest::TearDown();
     }
 
+    Ref<Vmenu> newMenu() {
+        menus.push_back(make<Vmenu>());
+        return menus.back();
+    }
+
     // A menu of the given items, laid out with its top-left at (20, 30).
     Ref<Vmenu> menuOf(const std::vector<const char*>& items) {
-        Ref<Vmenu> menu = make<Vmenu>();
+        Ref<Vmenu> menu = newMenu();
         for (const char* item : items) menu->addItem(lit(item));
         menu->setPosition(20, 30);
         menu->updateLayout(0, 0, kOne);
@@ -39,11 +46,13 @@ class MenuTest : public TextTest {
         }
         return s;
     }
+
+    std::vector<Ref<Vmenu>> menus;
 };
 }  // namespace
 
 TEST_F(MenuTest, FirstItemIsSelectedAndTheOthersDimmed) {
-    Ref<Vmenu> menu = make<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     EXPECT_EQ(menu->getSelection(), nullptr);
     EXPECT_EQ(menu->getSelectedIndex(), 0);
     Ref<Vtext> first = menu->addItem(lit("New game"));
@@ -60,9 +69,9 @@ TEST_F(MenuTest, FirstItemIsSelectedAndTheOthersDimmed) {
 
 TEST_F(MenuTest, MenuTakesTheDefaultPanelColourAtCreation) {
     setDefaultPanelColor(0x80008080);
-    Ref<Vmenu> teal = make<Vmenu>();
+    Ref<Vmenu> teal = newMenu();
     setDefaultPanelColor(0x40102030);
-    Ref<Vmenu> other = make<Vmenu>();
+    Ref<Vmenu> other = newMenu();
     setDefaultPanelColor(0x80008080);
     EXPECT_EQ(teal->fillColor, 0x80008080u);
     EXPECT_EQ(other->fillColor, 0x40102030u);
@@ -104,7 +113,7 @@ TEST_F(MenuTest, ActionOnAnItemWithKeyNAnswers78) {
 }
 
 TEST_F(MenuTest, KeysAreSignedBytes) {
-    Ref<Vmenu> menu = make<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     Ref<Vtext> item = menu->addItem(lit("\xC1 odd"));
     EXPECT_EQ(item->getTag(), -63);
     EXPECT_EQ(menu->handleKey(5, 0, 0), -63);
@@ -176,7 +185,7 @@ TEST_F(MenuTest, SelectIndexPastTheEndLeavesEverythingDimmed) {
 }
 
 TEST_F(MenuTest, AnySpriteCanBeAnItem) {
-    Ref<Vmenu> menu = make<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     Ref<Vsprite> picture = make<Vsprite>();
     picture->setSize(40, 12);
     picture->setTag('P');
@@ -192,7 +201,7 @@ TEST_F(MenuTest, AnySpriteCanBeAnItem) {
 }
 
 TEST_F(MenuTest, EmptyMenuAnswersSafely) {
-    Ref<Vmenu> menu = make<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     menu->updateLayout(0, 0, kOne);
     for (int32_t key : {0, 3, 4, 5, 10, int32_t('A'), -1, 0x7FFFFFFF}) {
         int32_t k = key & 0xFF;
@@ -239,7 +248,7 @@ TEST_F(MenuTest, KeyPrefixIsStrippedOnlyWhenAsked) {
     };
     for (const Case& c : cases) {
         setStripKeyPrefix(c.strip);
-        Ref<Vmenu> menu = make<Vmenu>();
+        Ref<Vmenu> menu = newMenu();
         Ref<Vtext> item = menu->addItem(lit(c.item));
         EXPECT_STREQ(item->getText()->text(), c.shown) << c.item;
         EXPECT_EQ(item->getTag(), c.key) << c.item;

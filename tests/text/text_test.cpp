@@ -356,4 +356,5 @@ TEST_F(TextTest, LayoutHelpersMakeTextSprites) {
     Ref<Vtext> hole = staticRef<Vtext>(field);
     hole->setNumber(7);
     EXPECT_EQ(fieldOf(*hole), "7");
+    panel->removeAllChildren();
 }
