@@ -50,7 +50,6 @@ void setDefaultTextColor(uint32_t colour) {
 }
 
 Vtext::Vtext(Ref<String> initialText) {
-    (void)gTextSpritesInstalled;
     textColor = gDefaultTextColor;
     setText(initialText);
 }
