@@ -157,3 +157,17 @@ void Golf::putt() {
     hitBall();
     for (int32_t f = b + 19; f <= b + 22; ++f) showSwingFrame(f);
 }
+
+void Golf::flushKeys() {
+    while (nextKey() != 0) {
+    }
+}
+
+bool Golf::actionKeyPressed() { return uint8_t(nextKey()) >= 5; }
+
+int32_t Golf::menuKey(Ref<Vmenu> menu, int32_t key) {
+    StylusPoint tap = takeStylus();
+    int32_t answer = menu->handleKey(key, tap.x, tap.y);
+    if (!(tap == StylusPoint{})) repaint();
+    return answer;
+}

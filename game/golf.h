@@ -116,6 +116,13 @@ public:
     void putt();
     // Renders the terrain view afresh for the current camera.
     void redrawTerrainView();
+    // Main-menu helpers: the first "Loading..." screen, leaving the menu for play, and the
+    // figure switch, help screen and about box.
+    void showLoading();
+    void startPlaying();
+    void switchFigure();
+    void showHelp();
+    void showAbout();
 
     ByteArray settings;
     int32_t aimHeading = 0;

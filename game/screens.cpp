@@ -1,0 +1,159 @@
+// The title, the main menu and its commands, the help screen and the about box.
+#include <algorithm>
+
+#include "game/golf.h"
+#include "game/tables.h"
+#include "terrain/terrain_view.h"
+#include "text/font.h"
+#include "text/menu.h"
+#include "text/text.h"
+
+void Golf::fillMainMenu(Ref<Vmenu> menu) {
+    mainMenu = menu;
+    menu->addItem(lit("New game"));
+    menu->addItem(lit("Resume game"));
+    soundItem = menu->addItem(lit(muted ? "Sound off" : "Sound on"));
+    Ref<Vtext> figure = menu->addItem(lit("Female player"));
+    if (golferBaseFrame == 13) figure->setText(lit("Male player"));
+    figureItem = figure;
+    menu->addItem(lit("Help"));
+    menu->addItem(lit("About"));
+    menu->addItem(lit("Exit"));
+}
+
+void Golf::setSound(int32_t currentlyMuted) {
+    muted = currentlyMuted ? 0 : 1;
+    staticRef<Vtext>(soundItem)->setText(lit(muted ? "Sound off" : "Sound on"));
+    saveSettings();
+}
+
+void Golf::playSoundEffect(Ref<String> name) {
+    if (!muted && isRunning() && display) display->playSound(name);
+}
+
+namespace {
+int32_t screenBottom(const Ref<Vsprite>& sprite) { return sprite ? sprite->box.y1 : 0; }
+}  // namespace
+
+void Golf::showLoading() {
+    Ref<Vtext> loading = make<Vtext>(lit("Loading..."));
+    aboutPanel->setPosition((getWidth() - aboutPanel->getWidth()) >> 1,
+                            getHeight() - aboutPanel->getHeight());
+    appendChild(aboutPanel);
+    appendChild(loading);
+    loading->centreIn(0, screenBottom(titlePicture), getWidth(),
+                      getHeight() - aboutPanel->getHeight() - 2);
+    repaint();
+    waitFrame(0);
+    createTerrainView();
+    loadCourse(courseFileTable[0]);
+    waitFrame(1000);
+    removeChild(aboutPanel);
+    removeChild(loading);
+    flushKeys();
+    playSoundEffect(lit("music"));
+}
+
+void Golf::runMainMenu() {
+    if (!mainMenu->hasParent()) {
+        if (!view) showLoading();
+        addCentred(mainMenu);
+        if (titlePicture)
+            mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
+    }
+    int32_t k = menuKey(mainMenu, nextKey());
+    switch (k) {
+        case 'N':
+            state = GameState::kHoleStart;
+            holeIndex = 0;
+            totalStrokes = 0;
+            startPlaying();
+            break;
+        case 'R':
+            if (view && view->hasParent()) {
+                state = GameState::kAiming;
+            } else {
+                holeIndex = std::min(getSetting(0), 17);
+                totalStrokes = getSetting(2);
+                state = GameState::kHoleStart;
+            }
+            startPlaying();
+            break;
+        case 'S': setSound(muted); break;
+        case 'F': switchFigure(); break;
+        case 'H': showHelp(); break;
+        case 'A': showAbout(); break;
+        case 'E':
+        case 7:
+            if (display) display->exitProcess(0);
+            break;
+        default: break;
+    }
+}
+
+void Golf::startPlaying() {
+    removeChild(mainMenu);
+    repaint();
+    if (titlePicture) {
+        removeChild(titlePicture);
+        titlePicture = nullptr;
+    }
+    setFillColor(0);
+    setGradientColor(0);
+}
+
+void Golf::switchFigure() {
+    golferBaseFrame = golferBaseFrame == 13 ? 36 : 13;
+    staticRef<Vtext>(figureItem)->setText(lit(golferBaseFrame == 36 ? "Female player" : "Male player"));
+    saveSettings();
+    if (golfer) golfer->setFrame(golferBaseFrame + (club == 10 ? 17 : 0));
+}
+
+void Golf::showAbout() {
+    removeChild(mainMenu);
+    aboutPanel->setFillColor(0x80008080);
+    addCentred(aboutPanel);
+    repaint();
+    while (!actionKeyPressed()) {
+        waitFrame(16);
+        if (!isRunning() || applyPendingResize()) break;
+    }
+    removeChild(aboutPanel);
+}
+
+void Golf::showHelp() {
+    removeChild(mainMenu);
+    Ref<Vtext> help = make<Vtext>(lit(""));
+    help->setTextColor(defaultTextColor());
+    help->setFillColor(0x80008080);
+    int32_t w = std::min(getWidth(), int32_t(232));
+    help->setSize(w, 0);
+    help->loadText(lit("help.txt"));
+    addCentred(help);
+    Fixed x = Fixed(uint32_t(getWidth() - w) << 14);
+    Fixed y = 0;
+    help->setPositionFixed(x, y);
+    repaint();
+    int32_t cell = std::max(defaultFont()->getCellHeight(), int32_t(1));
+    int32_t page = (getHeight() / cell - 1) * cell;
+    while (isRunning() && !applyPendingResize()) {
+        int32_t k = nextKey();
+        if (k == 3 || k == '2') {
+            if (y < 0) {
+                y += page << 15;
+                help->setPositionFixed(x, y);
+            }
+        } else if (k == 4 || k == '8') {
+            if (help->getHeight() + (y >> 15) > getHeight()) {
+                y -= page << 15;
+                help->setPositionFixed(x, y);
+            }
+        } else if (k == 0) {
+            wipeDown();
+            waitFrame(16);
+        } else {
+            break;
+        }
+    }
+    removeChild(help);
+}

@@ -1,0 +1,21 @@
+// The 10-byte settings and progress record "greenhop" beside the program.
+#include "game/golf.h"
+
+int32_t Golf::getSetting(int32_t offset) {
+    if (offset < 0 || offset + 1 >= settings.length()) return 0;
+    return settings[offset] + (settings[offset + 1] << 8);
+}
+
+void Golf::putSetting(int32_t offset, int32_t value) {
+    if (offset < 0 || offset + 1 >= settings.length()) return;
+    settings[offset] = uint8_t(value & 0xFF);
+    settings[offset + 1] = uint8_t((value >> 8) & 0xFF);
+}
+
+void Golf::saveSettings() {
+    putSetting(0, holeIndex);
+    putSetting(2, totalStrokes);
+    putSetting(4, (muted ? 1 : 0) + (golferBaseFrame == 36 ? 2 : 0));
+    // A failed write keeps the old file whole (the display writes a new file and renames it).
+    if (display) display->writeFile(lit("greenhop"), settings);
+}

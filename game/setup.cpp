@@ -1,0 +1,95 @@
+// Builds every panel, menu, legend and text the game shows later; adds none of them to the scene.
+#include "game/golf.h"
+#include "game/tables.h"
+#include "text/font.h"
+#include "text/menu.h"
+#include "text/text.h"
+#include "vector/polygon.h"
+#include "vector/swf.h"
+
+namespace {
+const char* fontFileFor(int32_t width, int32_t height) {
+    if (height <= 160 || width <= 176) return "f10.bin";
+    if (width < 320 && height < 320) return "f13.bin";
+    return "f16.bin";
+}
+
+Ref<Vmenu> menuWith(std::initializer_list<const char*> items) {
+    Ref<Vmenu> menu = make<Vmenu>();
+    for (const char* item : items) menu->addItem(lit(item));
+    return menu;
+}
+
+Ref<Vtext> asText(const Ref<Vsprite>& sprite) { return staticRef<Vtext>(sprite); }
+
+Ref<Vsprite> band(int32_t y, uint32_t colour) {
+    Ref<Vsprite> sprite = make<Vsprite>();
+    sprite->setSize(24, 25)->setPosition(0, y)->setFillColor(colour);
+    return sprite;
+}
+}  // namespace
+
+void Golf::setupGame() {
+    bool smallScreen = getHeight() <= 160 || getWidth() <= 176;
+    setLayoutMargin(2);
+    setDefaultTextColor(0xFFFFFFFF);
+    setStripKeyPrefix(display && display->platformName()->equals(lit("PocketPC")));
+
+    if (display && display->readFile(lit("greenhop"), settings)) {
+        int32_t flags = getSetting(4);
+        if (flags & 1) muted = 1;
+        golferBaseFrame = (flags & 2) ? 36 : 13;
+    }
+
+    Ref<Vfont> font = make<Vfont>();
+    font->load(lit(fontFileFor(getWidth(), getHeight())));
+    setDefaultFont(font);
+
+    setDefaultTextColor(0xFFFFFFFF);
+    setDefaultPanelColor(0x80008080);
+    loadingText = make<Vtext>(lit("Loading..."));
+
+    fillMainMenu(make<Vmenu>());
+    aimLegend = menuWith({"1 Club", "4 Left", "6 Right", "5 Swing", "7 Above", "9 Back"});
+    mapLegend = menuWith({"1 In", "3 Out", "2 Up", "8 Down", "4 Left", "6 Right", "9 Back"});
+    clubMenu = make<Vmenu>();
+    for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
+
+    scorePanel = make<Vsprite>();
+    scorePanel->setFillColor(0x80008080);
+    scoreTitle = asText(scorePanel->addTextBelow(lit("Score")));
+    holeResultText = asText(scorePanel->addTextBelow(lit("Hole 1: +000")));
+    strokesField = asText(scorePanel->addFieldBelow(lit("Strokes: "), 3));
+    totalField = asText(scorePanel->addFieldBelow(lit("Score: "), 4));
+
+    hudPanel = make<Vsprite>();
+    hudPanel->setPosition(2, 2)->setFillColor(0x80008080);
+    holeLabel = asText(hudPanel->addFieldBelow(lit("Hole "), 2));
+    distanceLabel = asText(hudPanel->addFieldBelow(lit("Yards "), 3));
+    clubLabel = asText(hudPanel->addTextBelow(lit("PT-100")));
+    windLabel = asText(hudPanel->addFieldBelow(lit("Wind "), 2));
+
+    windArrow = make<Vpolyn>();
+    windArrow->spare = 0x4000;
+    arrowReader = make<Vswf>();
+    windArrow->setSize(24, 24);
+    Fixed arrowX = windLabel->getX() + toFixed(windLabel->getWidth() - 10);
+    Fixed arrowY = windLabel->getY() - toFixed(smallScreen ? 8 : 6);
+    windArrow->setPositionFixed(arrowX, arrowY);
+    hudPanel->appendChild(windArrow);
+    updateWind();
+
+    meterPanel = make<Vsprite>();
+    meterBar = make<Vsprite>();
+    meterPanel->addChild(meterBar);
+    meterPanel->addChild(band(0, 0x80E0E0E0));
+    meterPanel->addChild(band(25, 0x80A0A0A0));
+    meterPanel->addChild(band(50, 0x80606060));
+    meterPanel->addChild(band(75, 0x80202020));
+
+    aboutPanel = make<Vsprite>();
+    aboutPanel->addTextBelowCentred(lit("Greenhop Version 1.06"));
+    aboutPanel->addTextBelowCentred(lit("A game by the Greenhop team"));
+    aboutPanel->addTextBelowCentred(lit("Made with our own engine"));
+    aboutPanel->addTextBelowCentred(lit("Thanks for playing!"));
+}
