@@ -124,6 +124,9 @@ public:
     void showHelp();
     void showAbout();
 
+    // Helpers of the hole setup, the shot, the flight and the map view.
+
+
     ByteArray settings;
     int32_t aimHeading = 0;
     Fixed aimMarkerDistance = 0;
