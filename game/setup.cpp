@@ -89,7 +89,8 @@ void Golf::setupGame() {
 
     aboutPanel = make<Vsprite>();
     aboutPanel->addTextBelowCentred(lit("Greenhop Version 1.06"));
-    aboutPanel->addTextBelowCentred(lit("A game by the Greenhop team"));
-    aboutPanel->addTextBelowCentred(lit("Made with our own engine"));
-    aboutPanel->addTextBelowCentred(lit("Thanks for playing!"));
+    // The maker lines are no wider than the first, which sets the panel's width.
+    aboutPanel->addTextBelowCentred(lit("by the Greenhop team"));
+    aboutPanel->addTextBelowCentred(lit("18 holes, all par 3"));
+    aboutPanel->addTextBelowCentred(lit("Have a good round!"));
 }
