@@ -200,7 +200,7 @@ Ref<Vpicture> Vilib::readRecord(bool& headerRead) {
         if (length > INT32_MAX) length = INT32_MAX;
         p->compressedLength = int32_t(length);
         length += alpha;
-        if (sharedSize_ < Vpicture::kHeaderLength + p->compressedLength)
+        if (sharedSize_ < int64_t(Vpicture::kHeaderLength) + p->compressedLength)
             noteProblem("has a shared size smaller than a compressed picture");
     }
     if (length < 0 || length > INT32_MAX) {
@@ -213,6 +213,7 @@ Ref<Vpicture> Vilib::readRecord(bool& headerRead) {
 
 void Vilib::readSharedHeader() {
     int32_t size = sharedSize_;
+    if (size > kLargestSharedSize) noteProblem("has an impossible shared size");
     if (size < Vpicture::kHeaderLength || size > kLargestSharedSize) size = Vpicture::kHeaderLength;
     sharedHeader_ = ByteArray(size);
     if (sharedHeader_.empty()) {

@@ -59,10 +59,14 @@ int run(const std::vector<std::string>& args) {
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    std::string lines;  // printed once every picture has been decoded and written
     for (int32_t n = 0; n < library->pictureCount(); ++n) {
         Ref<Vpicture> p = library->getPixels(n);
-        std::printf("%d %s %dx%d anchor %d %d bytes %d\n", n, typeName(p->type).c_str(), p->width,
-                    p->height, p->anchorX, p->anchorY, p->data.length());
+        char line[96];
+        std::snprintf(line, sizeof line, "%d %s %dx%d anchor %d %d bytes %d\n", n,
+                      typeName(p->type).c_str(), p->width, p->height, p->anchorX, p->anchorY,
+                      p->data.length());
+        lines += line;
         if (p->width <= 0 || p->height <= 0) continue;  // nothing to show
         if (!p->hasPixels())
             return fail(file, "picture " + std::to_string(n) + " is too large to decode");
@@ -72,6 +76,7 @@ int run(const std::vector<std::string>& args) {
             return fail(out, "cannot be written");
         p->pixels = IntArray();  // one picture in memory at a time
     }
+    std::fputs(lines.c_str(), stdout);
     return 0;
 }
 
