@@ -282,10 +282,9 @@ int32_t Vpolyn::regionAt(Fixed x, Fixed y) {
 
 void Vpolyn::paint(IntArray buffer, int32_t bufferWidth, int32_t bufferHeight, int32_t x0,
                    int32_t y0, int32_t x1, int32_t y1) {
-    (void)bufferHeight;
     if (bufferWidth <= 0 || effectiveScale <= 0) return;
     // Stay inside the buffer and the sprite's box, whatever rectangle was passed.
-    int32_t bufferRows = buffer.length() / bufferWidth;
+    int32_t bufferRows = std::min(buffer.length() / bufferWidth, bufferHeight);
     x0 = std::max({x0, box.x0, 0});
     y0 = std::max({y0, box.y0, 0});
     x1 = std::min({x1, box.x1, bufferWidth});
