@@ -158,7 +158,7 @@ V3 arcDirection(double angle, double incline) {
 
 void placeArmsAndClub(const Figure& f, const Pose& p, const ClubSetup& c, Skeleton& s) {
     double k = f.scale;
-    V3 aim{(c.ballX - 0.09) * k, 0.025, 0};  // the club head sits just behind the ball
+    V3 aim{(c.ballX - p.headBehind) * k, 0.025, 0};  // the club head sits just behind the ball
     double len = c.length * k;
     V3 hands0 = aim - arcDirection(0, c.lie) * len;
     V3 planeUp{-std::cos(rad(c.handPlane)), std::sin(rad(c.handPlane)), 0};

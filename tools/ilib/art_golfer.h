@@ -40,6 +40,7 @@ struct Pose {
     double heelLift;      // trailing heel raised onto the toes
     double headTurn;      // head turned to follow the ball
     double kneeDrive;     // trailing knee driven towards the target
+    double headBehind;    // how far the club head rests behind (golfer's side of) the ball
 };
 
 enum class Club { kIron, kPutter };

@@ -6,6 +6,8 @@
 namespace ilib {
 namespace {
 
+constexpr int kByte = 64;
+
 struct Skip {
     int length;
     bool carriesLevel;
@@ -13,7 +15,9 @@ struct Skip {
 
 // Splits a gap of n transparent pixels starting at picture position start into skip codes.
 // cost[k][h] is the fewest bytes that skip the first k pixels, h telling whether a long skip is
-// among them (one of them can then carry the next pixel's level for free).
+// among them (one of them can then carry the next pixel's level for free). Costs are counted in
+// 64ths of a byte plus one per code, so that of equally short splits the one with the fewest
+// codes wins.
 class GapPlanner {
   public:
     GapPlanner(int width, int start, int n) : width_(width), start_(start), n_(n) {}
@@ -22,7 +26,7 @@ class GapPlanner {
         search();
         const int unset = std::numeric_limits<int>::max();
         bool partial = level >= 1 && level <= 6;
-        int viaLevelCode = best(n_) == unset ? unset : best(n_) + (partial ? 1 : 0);
+        int viaLevelCode = best(n_) == unset ? unset : best(n_) + (partial ? kByte + 1 : 0);
         bool carry = partial && cost_[n_][1] != unset && cost_[n_][1] <= viaLevelCode;
         std::vector<Skip> skips = trace(carry ? 1 : bestFlag(n_));
         if (carry) {
@@ -54,7 +58,7 @@ class GapPlanner {
                 if (cost_[k][h] == unset) continue;
                 for (int len = 1; len <= std::min(limit, kLongSkipMax); ++len) {
                     bool isLong = len >= kLongSkipMin;
-                    int next = cost_[k][h] + (isLong ? 2 : 1);
+                    int next = cost_[k][h] + (isLong ? 2 * kByte : kByte) + 1;
                     int nh = (h != 0 || isLong) ? 1 : 0;
                     if (next < cost_[k + len][nh]) {
                         cost_[k + len][nh] = next;
