@@ -1,9 +1,13 @@
 #include "tests/tools_ilib/reference_decoder.h"
 
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 
 namespace ilibtest {
