@@ -91,7 +91,7 @@ Ref<Vilib> writeLibrary(const std::string& folder, const std::string& name,
     }
     writeFileBytes(folder + name + ".bin", file);
     setBasePath(folder.c_str());
-    return make<Vilib>(nullptr, String::intern(strdup(name.c_str())), 0);
+    return make<Vilib>(nullptr, make<String>(name.c_str(), 0, int32_t(name.size())), 0);
 }
 
 Ref<Vilib> writeTextureLibrary(const std::string& folder) {

@@ -10,6 +10,12 @@
 #include "tests/terrain/terrain_fixtures.h"
 
 namespace {
+// Children hold their parent counted; a test that adds sprites unlinks them at its end.
+struct ChildrenUnlinker {
+    Ref<Vterrain> view;
+    ~ChildrenUnlinker() { view->removeAllChildren(); }
+};
+
 constexpr uint32_t kSkyTop = 0xFF005995, kSkyBottom = 0xFF3399FF;
 
 struct Camera {
@@ -305,6 +311,7 @@ TEST_F(TerrainViewTest, PlaceSpriteProjectsOrHidesByDistance) {
 
 TEST_F(TerrainViewTest, LayoutReprojectsOnlyWhatChanged) {
     Ref<Vterrain> view = makeView(240, 320, true, *hills_, {toFixed(256), toFixed(480), 0, 290797});
+    ChildrenUnlinker unlink{view};
     Ref<Vsprite> ball = make<Vsprite>();
     ball->setImage(*images_, 8);
     ball->setWorldPosition(toFixed(256), view->worldY, toFixed(400));
@@ -336,6 +343,7 @@ TEST_F(TerrainViewTest, LayoutReprojectsOnlyWhatChanged) {
 TEST_F(TerrainViewTest, PaintRendersWhenDirtyAndCountsHiddenPixels) {
     // The camera looks north at the big hill (centre 150, 300); one ball before it, one behind.
     Ref<Vterrain> view = makeView(240, 320, true, *hills_, {toFixed(150), toFixed(470), 0, 163840});
+    ChildrenUnlinker unlink{view};
     auto addBall = [&](Fixed z) {
         Ref<Vsprite> ball = make<Vsprite>();
         ball->setImage(*images_, 8);
@@ -381,6 +389,7 @@ TEST_F(TerrainViewTest, PaintRendersWhenDirtyAndCountsHiddenPixels) {
 TEST_F(TerrainViewTest, ShadowsDarkenTheGroundBelowAndLeft) {
     Ref<VpolyTerrain> flat = makeFlatTerrain(0x006000, *images_);
     Ref<Vterrain> view = makeView(240, 320, true, flat, {toFixed(256), toFixed(470), 0, 290797});
+    ChildrenUnlinker unlink{view};
     Ref<Vsprite> figure = make<Vsprite>();
     figure->setImage(*images_, 9);
     figure->setScale(kOne / 2);

@@ -1,0 +1,83 @@
+// greenhop-data course FILE ILIB OUT.png: loads a course file the way the game does (surface key
+// and height map, textures from the image library ILIB), writes the terrain's own top view at
+// 512 x 512 and prints one line per palette entry: its kind, height byte, friction and bounce.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "images/ilib.h"
+#include "terrain/course_loader.h"
+#include "terrain/poly_terrain.h"
+#include "tools/inspect/command.h"
+#include "vector/swf.h"
+
+namespace {
+int fail(const std::string& file, const std::string& why) {
+    std::printf("greenhop-data course: %s: %s\n", file.c_str(), why.c_str());
+    return 1;
+}
+
+Ref<String> newString(const std::string& text) {
+    return make<String>(text.c_str(), 0, int32_t(text.size()));
+}
+
+bool isUncompressedSwf(const std::string& file) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[8] = {};
+    size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == sizeof head && head[0] == 'F' && head[1] == 'W' && head[2] == 'S';
+}
+
+// The image library of the path ILIB ("folder/name.bin"), or why it cannot be had.
+Ref<Vilib> loadLibrary(const std::string& path, std::string& problem) {
+    std::string name = useFolderOf(path);
+    const std::string suffix = ".bin";
+    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) {
+        problem = "an image library's name ends in .bin";
+        return nullptr;
+    }
+    Ref<Vilib> library = make<Vilib>(nullptr, newString(name.substr(0, name.size() - 4)), 0);
+    if (library->loadProblem()) problem = library->loadProblem();
+    for (int32_t kind = 1; problem.empty() && kind <= 7; ++kind) {
+        Ref<Vpicture> texture = library->getImage(kind);
+        if (texture->width != 32 || texture->height != 32)
+            problem = "texture " + std::to_string(kind) + " is not 32 x 32";
+    }
+    return problem.empty() ? library : nullptr;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: greenhop-data course FILE ILIB OUT.png\n");
+        return 2;
+    }
+    const std::string &file = args[0], &ilib = args[1], &out = args[2];
+    std::string problem;
+    Ref<Vilib> images = loadLibrary(ilib, problem);
+    if (!images) return fail(ilib, problem);
+    if (!isUncompressedSwf(file)) return fail(file, "not an uncompressed SWF file");
+
+    Ref<String> name = newString(useFolderOf(file));
+    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
+    Ref<Vswf> reader = make<Vswf>();
+    loadCourseFile(terrain, reader, name, images);
+    if (reader->ended()) return fail(file, "ends before its end tag");
+
+    terrain->computeBox(0, 0, kOne);
+    IntArray frame(kCourseSize * kCourseSize);
+    if (frame.empty()) return fail(file, "no memory for the picture");
+    terrain->paint(frame, kCourseSize, kCourseSize, 0, 0, kCourseSize, kCourseSize);
+    for (int32_t i = 0; i < terrain->colorCount(); ++i) {
+        std::printf("index %d kind %d height %d friction %d bounce %d\n", i, terrain->kindOf(i),
+                    terrain->paletteColor(i), terrain->frictionOf(i), terrain->bounceOf(i));
+    }
+    if (!writePng(out, reinterpret_cast<const uint32_t*>(frame.data()), kCourseSize, kCourseSize,
+                  false))
+        return fail(out, "cannot be written");
+    return 0;
+}
+
+CommandRegistration reg("course", "FILE ILIB OUT.png", run);
+}  // namespace
