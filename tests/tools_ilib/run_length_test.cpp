@@ -183,7 +183,8 @@ size_t shortestStream(const LevelImage& p) {
     State start{0, 7, std::vector<uint32_t>(106, 0), 0};
     open.push({0, start});
     while (!open.empty()) {
-        auto [cost, s] = open.top();
+        size_t cost = open.top().first;
+        State s = open.top().second;
         open.pop();
         if (s.pos >= last) return cost;
         auto seen = best.find(s);
