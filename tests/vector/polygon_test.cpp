@@ -482,3 +482,24 @@ TEST(PolygonPaint, OnlyTheGivenRectangleChanges) {
             EXPECT_EQ(buffer[y * 16 + x],
                       x >= 3 && x < 11 && y >= 5 && y < 9 ? whole[size_t(y * 16 + x)] : kBlack);
 }
+
+TEST(PolygonColors, TexturesKeepOneLibraryAndAnImagePerIndex) {
+    Ref<Vpolyn> p = polygon(8, 8, 16, 4);
+    Ref<Vilib> first = make<Vilib>(nullptr, lit("no such library"), 0);
+    Ref<Vilib> second = make<Vilib>(nullptr, lit("no such library"), 0);
+    p->setTexture(1, first, 5)->setTexture(3, first, 7);
+    EXPECT_EQ(p->textureLibrary(), first);
+    EXPECT_EQ(first->referenceCount(), 2);
+    p->setTexture(2, second, 6);
+    EXPECT_EQ(first->referenceCount(), 1);  // the previous library is let go
+    EXPECT_EQ(second->referenceCount(), 2);
+    p->setTexture(4, second, 9)->setTexture(-1, second, 9);  // outside the table: ignored
+    EXPECT_EQ(p->textureImage(1), 5);
+    EXPECT_EQ(p->textureImage(2), 6);
+    EXPECT_EQ(p->textureImage(3), 7);
+    EXPECT_EQ(p->textureImage(4), 0);
+    p->allocColors(4);  // a new table: every image number 0 again
+    EXPECT_EQ(p->textureImage(1), 0);
+    p = nullptr;
+    EXPECT_EQ(second->referenceCount(), 1);
+}

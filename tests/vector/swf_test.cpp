@@ -137,6 +137,16 @@ TEST_F(SwfTest, SolidRectangleInEveryShapeVersion) {
     }
 }
 
+TEST_F(SwfTest, PathWithoutFillsStillAddsCrossingsOfIndexZero) {
+    ShapeWriter s(3);
+    s.solid(kRed);
+    s.moveTo(8 * kTwips, 8 * kTwips, 0, 0).lineTo(0, 8 * kTwips).lineTo(8 * kTwips, 0);
+    Ref<Vpolyn> p = load(oneShape(s));
+    EXPECT_EQ(p->finishEdges(), 8);
+    for (int32_t r = 8; r < 16; ++r) EXPECT_EQ(edgeIndex(p->edgeAt(p->rowBegin(r))), 0);
+    EXPECT_EQ(p->colorAt(mid(10), mid(10)), 0);
+}
+
 TEST_F(SwfTest, AntiClockwiseOutlineUsesTheLeftFill) {
     ShapeWriter s(2);
     s.solid(kBlue);
