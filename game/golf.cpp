@@ -42,6 +42,8 @@ void Golf::setDisplay(Ref<Vdisplay> newDisplay) {
 void Golf::run() {
     if (!images) {
         images = make<Vilib>(display, lit("golf"), 0);
+        // Decoded pictures are the memory the game gives back when the heap runs short.
+        Vilib::installLowMemoryHandler(images.get());
         setupGame();
     }
     while (isRunning()) {
