@@ -10,8 +10,8 @@ namespace {
 constexpr double kBelow = 1e-6;
 
 struct Transition {
-    int x;  // 1/16 pixel
-    int nextX;
+    int x;      // 1/16 pixel
+    int nextX;  // where the border meets the next line, or where it ends above it
     uint32_t left;
     uint32_t right;
 };
@@ -45,21 +45,40 @@ std::vector<Transition> transitionsOnLine(const CoursePainter& painter, int row)
             colour = now;
         }
         if (colour == before || lead < 0) continue;
-        const int nextX = sixteenths(painter.traceDown(hits[lead], y, row + 1.0));
-        out.push_back({x, std::clamp(nextX, x - 8191, x + 8191), before, colour});
+        out.push_back({x, sixteenths(painter.traceDown(hits[lead], y, row + 1.0)), before, colour});
     }
     return out;
+}
+
+// Where a region border passes from one outline to another within the row (the edge of a
+// union of shapes), following its outline leads astray. The same two colours meeting on the
+// next line closer to the start than the outline's estimate are then the better end.
+void settleEnds(std::vector<Transition>& line, const std::vector<Transition>& below) {
+    for (Transition& t : line) {
+        int best = t.nextX;
+        int distance = std::abs(t.nextX - t.x);
+        for (const Transition& b : below) {
+            if (b.left == t.left && b.right == t.right && std::abs(b.x - t.x) <= distance) {
+                best = b.x;
+                distance = std::abs(b.x - t.x);
+            }
+        }
+        t.nextX = std::clamp(best, t.x - 8191, t.x + 8191);
+    }
 }
 
 }  // namespace
 
 std::vector<BorderPath> cutRows(const CoursePainter& painter, int rows) {
+    std::vector<std::vector<Transition>> lines;
+    for (int row = 0; row <= rows; ++row) lines.push_back(transitionsOnLine(painter, row));
+    for (int row = 0; row < rows; ++row) settleEnds(lines[row], lines[row + 1]);
     std::vector<BorderPath> paths;
     // Paths that reached the line below the previous row, by their end point and colours.
     std::map<std::tuple<int, uint32_t, uint32_t>, size_t> open;
     for (int row = 0; row < rows; ++row) {
         std::map<std::tuple<int, uint32_t, uint32_t>, size_t> next;
-        for (const Transition& t : transitionsOnLine(painter, row)) {
+        for (const Transition& t : lines[row]) {
             // Going down, the region right of the crossing is on the left of travel: fill 0.
             const auto key = std::make_tuple(t.x, t.right, t.left);
             size_t id;
