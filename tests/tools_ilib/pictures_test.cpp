@@ -213,16 +213,17 @@ TEST_F(GamePictures, GolfersAreFiguresAbout90PixelsTallStandingAtTheBall) {
     for (int base : {kMaleBase, kFemaleBase}) {
         for (int f = 0; f < kFrames; ++f) {
             int n = base + f;
-            EXPECT_GE(pic(n).height, 72) << n;
-            EXPECT_LE(pic(n).height, 125) << n;
+            EXPECT_LE(pic(n).height, 140) << n << ": the club raised high still fits";
             int left, right, bottom;
             visibleBounds(n, left, right, bottom);
             // The hot spot is where the ball lies, on the ground line of the feet.
             EXPECT_LE(std::abs(bottom + 1 - pic(n).anchorY), 10) << n;
             EXPECT_GT(pic(n).anchorX, left) << n << ": the figure stands left of the ball";
         }
-        for (int stance : {0, 17}) {  // stances leave the ball itself in view
+        for (int stance : {0, 17}) {  // the stances: the figure itself, and the ball left in view
             int n = base + stance;
+            EXPECT_GE(pic(n).height, 78) << n;
+            EXPECT_LE(pic(n).height, 100) << n;
             int covered = 0;
             for (int y = pic(n).anchorY - 6; y < pic(n).anchorY; ++y) {
                 for (int x = pic(n).anchorX - 3; x < pic(n).anchorX + 3; ++x) {

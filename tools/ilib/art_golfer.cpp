@@ -10,7 +10,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPixelsPerMetre = 53;
 constexpr double kCameraPitch = 21 * kPi / 180;  // the game's camera looks down about 21 degrees
-constexpr double kCameraYaw = 24 * kPi / 180;    // turned a little to show the golfer's back
+constexpr double kCameraYaw = -8 * kPi / 180;
 constexpr int kCanvas = 260;
 constexpr double kBallScreenX = 170;
 constexpr double kBallScreenY = 210;
@@ -53,15 +53,16 @@ const V3 kUp{0, 1, 0};
 // World axes: x from the golfer towards the ball, y up, z towards the camera (the target lies
 // towards -z). Feet centred at the origin.
 struct ClubSetup {
-    double ballX;       // where the ball lies
-    double lie;         // shaft angle above the ground at address
-    double handPlane;   // incline of the hands' arc
-    double length;      // hands to club head
-    double handRadius;  // hands' arc radius
-    double stanceHalf;  // half the distance between the feet
+    double ballX;         // where the ball lies
+    double lie;           // shaft angle above the ground at address
+    double handPlane;     // incline of the hands' arc going back
+    double throughPlane;  // incline of the hands' arc after the hit, steeper as the body turns
+    double length;        // hands to club head
+    double handRadius;    // hands' arc radius
+    double stanceHalf;    // half the distance between the feet
 };
-const ClubSetup kIron{0.66, 60, 66, 0.92, 0.56, 0.17};
-const ClubSetup kPutter{0.46, 72, 72, 0.84, 0.50, 0.14};
+const ClubSetup kIron{0.66, 60, 68, 86, 0.92, 0.56, 0.17};
+const ClubSetup kPutter{0.46, 72, 72, 72, 0.84, 0.50, 0.14};
 
 struct Skeleton {
     V3 pelvis, pelvisSide, spine, chestSide, chestFront;
@@ -161,13 +162,17 @@ void placeArmsAndClub(const Figure& f, const Pose& p, const ClubSetup& c, Skelet
     V3 aim{(c.ballX - p.headBehind) * k, 0.025, 0};  // the club head sits just behind the ball
     double len = c.length * k;
     V3 hands0 = aim - arcDirection(0, c.lie) * len;
-    V3 planeUp{-std::cos(rad(c.handPlane)), std::sin(rad(c.handPlane)), 0};
+    // Both arcs pass through the hands at address, so the hands never jump between them.
+    double incline = p.handAngle >= 0 ? c.handPlane : c.throughPlane;
+    V3 planeUp{-std::cos(rad(incline)), std::sin(rad(incline)), 0};
     V3 centre = hands0 + planeUp * (c.handRadius * k) + V3{0, 0, -p.shift * 0.5};
-    V3 hands = centre + arcDirection(p.handAngle, c.handPlane) * (c.handRadius * k * p.handRadius);
+    V3 hands = centre + arcDirection(p.handAngle, incline) * (c.handRadius * k * p.handRadius);
     double reach = (f.upperArm + f.foreArm + 0.03) * k;
     V3 fromShoulder = hands - s.shoulder[kLead];
     if (length(fromShoulder) > reach) hands = s.shoulder[kLead] + unit(fromShoulder) * reach;
-    s.clubDir = arcDirection(p.handAngle + p.clubAngle, c.lie);
+    V3 behind{-std::sin(rad(c.lie)), -std::cos(rad(c.lie)), 0};  // the swing plane's normal
+    s.clubDir =
+        unit(arcDirection(p.handAngle + p.clubAngle, c.lie) + behind * std::tan(rad(p.clubLean)));
     s.hand[kLead] = hands;
     s.hand[kTrail] = hands + s.clubDir * (0.075 * k);
     s.gripEnd = hands - s.clubDir * (0.05 * k);
@@ -437,13 +442,14 @@ void addHead(Painter& paint, const Figure& f, const Skeleton& s) {
     Skeleton sk = s;
     paint.custom(cam.project(s.head).depth, [=](cairo_t* cr) { drawHead(cr, cam, px, fig, sk); });
     addBrim(paint, f, s);
-    if (f.ponytail) {  // tied at the back of the head, hanging down behind it
-        V3 root = s.head - s.face * (f.headRadius * k * 0.9) + s.headUp * (f.headRadius * k * 0.1);
-        V3 mid = root - s.face * (0.05 * k) - kUp * (0.08 * k);
-        V3 tip = mid - s.face * (0.02 * k) - kUp * (0.1 * k);
-        paint.capsule(root, 0.038 * k, mid, 0.034 * k, f.hair, -0.06);
-        paint.capsule(mid, 0.033 * k, tip, 0.015 * k, shade(f.hair, 0.95), -0.059);
-        paint.capsule(root, 0.024 * k, root, 0.024 * k, f.shirt, -0.061);  // hair tie
+    if (f.ponytail) {  // tied at the back of the head, falling down and away from it
+        V3 back = unit(V3{-s.face.x, 0, -s.face.z});
+        V3 root = s.head + back * (f.headRadius * k * 0.95);
+        V3 mid = root + back * (0.06 * k) - kUp * (0.06 * k);
+        V3 tip = mid + back * (0.015 * k) - kUp * (0.11 * k);
+        paint.capsule(root, 0.036 * k, mid, 0.036 * k, f.hair, -0.06);
+        paint.capsule(mid, 0.035 * k, tip, 0.014 * k, shade(f.hair, 0.92), -0.059);
+        paint.capsule(root, 0.02 * k, root, 0.02 * k, f.shirt, -0.061);  // hair tie
     }
 }
 

@@ -41,6 +41,7 @@ struct Pose {
     double headTurn;      // head turned to follow the ball
     double kneeDrive;     // trailing knee driven towards the target
     double headBehind;    // how far the club head rests behind (golfer's side of) the ball
+    double clubLean;      // the club tipped out of the swing plane, behind the golfer's back
 };
 
 enum class Club { kIron, kPutter };
