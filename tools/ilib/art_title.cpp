@@ -91,75 +91,108 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-void drawScene(cairo_t* cr) {
+constexpr double kFlagX = 151;
+constexpr double kGreenY = 48;
+
+void drawSky(cairo_t* cr) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, kHeight);
     addStop(sky, 0, hex(0x1E6FBE));
-    addStop(sky, 0.75, hex(0x7CC4F4));
+    addStop(sky, 0.7, hex(0x86CCF6));
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
-    // Sun and a soft cloud.
-    cairo_arc(cr, 146, 14, 7, 0, 2 * kPi);
-    setSource(cr, hex(0xFFF1B0), 0.95);
+    cairo_arc(cr, 158, 9, 9, 0, 2 * kPi);  // the sun peeking in at the corner
+    setSource(cr, hex(0xFFF1B0), 0.9);
     cairo_fill(cr);
-    setSource(cr, hex(0xFFFFFF), 0.55);
-    const double clouds[][3] = {{22, 14, 6}, {31, 11, 8}, {40, 15, 5}};
+    setSource(cr, hex(0xFFFFFF), 0.5);
+    const double clouds[][3] = {{118, 12, 5}, {126, 9, 7}, {135, 12, 5}, {12, 9, 4}, {19, 7, 5}};
     for (const auto& c : clouds) {
         cairo_arc(cr, c[0], c[1], c[2], 0, 2 * kPi);
         cairo_fill(cr);
     }
-    // Far hills, the fairway and the green with its flag.
-    cairo_move_to(cr, 0, 44);
-    cairo_curve_to(cr, 40, 32, 80, 40, 110, 36);
-    cairo_curve_to(cr, 135, 33, 155, 38, kWidth, 36);
+}
+
+void drawLand(cairo_t* cr) {
+    cairo_move_to(cr, 0, 41);
+    cairo_curve_to(cr, 35, 33, 70, 40, 105, 37);
+    cairo_curve_to(cr, 130, 35, 150, 38, kWidth, 35);
     cairo_line_to(cr, kWidth, kHeight);
     cairo_line_to(cr, 0, kHeight);
     setSource(cr, hex(0x3F8F3A));
     cairo_fill(cr);
-    cairo_move_to(cr, 0, 50);
-    cairo_curve_to(cr, 50, 42, 110, 47, kWidth, 44);
+    cairo_move_to(cr, 0, 49);
+    cairo_curve_to(cr, 50, 42, 110, 47, kWidth, 43);
     cairo_line_to(cr, kWidth, kHeight);
     cairo_line_to(cr, 0, kHeight);
-    cairo_pattern_t* field = cairo_pattern_create_linear(0, 44, 0, kHeight);
-    addStop(field, 0, hex(0x6CC04A));
+    cairo_pattern_t* field = cairo_pattern_create_linear(0, 43, 0, kHeight);
+    addStop(field, 0, hex(0x72C64E));
     addStop(field, 1, hex(0x4A9A34));
     cairo_set_source(cr, field);
     cairo_fill(cr);
     cairo_pattern_destroy(field);
+    // A bunker and the green with its flag.
     cairo_save(cr);
-    cairo_translate(cr, 143, 51);
-    cairo_scale(cr, 1, 0.3);
-    cairo_arc(cr, 0, 0, 17, 0, 2 * kPi);
+    cairo_translate(cr, 124, 53);
+    cairo_scale(cr, 1, 0.32);
+    cairo_arc(cr, 0, 0, 8, 0, 2 * kPi);
     cairo_restore(cr);
-    setSource(cr, hex(0x8EE06A));
+    setSource(cr, hex(0xE8D29A));
     cairo_fill(cr);
-    cairo_rectangle(cr, 143, 33, 1.4, 18);
+    cairo_save(cr);
+    cairo_translate(cr, kFlagX, kGreenY);
+    cairo_scale(cr, 1, 0.3);
+    cairo_arc(cr, 0, 0, 15, 0, 2 * kPi);
+    cairo_restore(cr);
+    setSource(cr, hex(0x96E472));
+    cairo_fill(cr);
+    cairo_rectangle(cr, kFlagX - 0.8, 24, 1.6, kGreenY - 24);
     setSource(cr, hex(0xFFFFFF));
     cairo_fill(cr);
-    cairo_move_to(cr, 144.4, 33);
-    cairo_line_to(cr, 154, 36);
-    cairo_line_to(cr, 144.4, 39);
+    cairo_move_to(cr, kFlagX + 0.8, 24);
+    cairo_curve_to(cr, kFlagX + 5, 23, kFlagX + 8, 27, kFlagX + 13, 26);
+    cairo_line_to(cr, kFlagX + 12, 33);
+    cairo_curve_to(cr, kFlagX + 8, 34, kFlagX + 5, 31, kFlagX + 0.8, 32);
     cairo_close_path(cr);
     setSource(cr, hex(0xF03038));
     cairo_fill(cr);
-    // The ball's flight towards the flag, a dotted arc ending in the ball.
-    setSource(cr, hex(0xFFFFFF), 0.8);
-    for (int i = 0; i < 9; ++i) {
-        double t = i / 9.0;
-        double x = 14 + t * 118;
-        double y = 52 - std::sin(t * kPi * 0.85) * 40;
-        cairo_arc(cr, x, y, 0.7, 0, 2 * kPi);
+}
+
+// The ball's flight from the tee on the left to the green, a dotted arc ending at the ball.
+void drawFlight(cairo_t* cr) {
+    const double x0 = 14, y0 = 54, x1 = kFlagX - 8, y1 = kGreenY - 1.5, apex = 39;
+    auto at = [&](double t, double& x, double& y) {
+        x = x0 + (x1 - x0) * t;
+        y = y0 + (y1 - y0) * t - 4 * (std::min(y0, y1) - apex) * t * (1 - t);
+    };
+    setSource(cr, hex(0xFFFFFF), 0.85);
+    for (int i = 1; i < 14; ++i) {
+        double x, y;
+        at(i / 14.0, x, y);
+        cairo_arc(cr, x, y, 0.75, 0, 2 * kPi);
         cairo_fill(cr);
     }
-    cairo_arc(cr, 132, 50 - std::sin(kPi * 0.85) * 40 + 2, 2, 0, 2 * kPi);
-    setSource(cr, hex(0xFFFFFF));
+    cairo_arc(cr, x1, y1, 2.1, 0, 2 * kPi);
+    cairo_pattern_t* ball = cairo_pattern_create_radial(x1 - 0.7, y1 - 0.8, 0.2, x1, y1, 2.1);
+    addStop(ball, 0, hex(0xFFFFFF));
+    addStop(ball, 1, hex(0xB8BEC8));
+    cairo_set_source(cr, ball);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ball);
+    cairo_rectangle(cr, x0 - 0.6, y0, 1.2, 3);  // the tee peg left behind
+    setSource(cr, hex(0xFFFFFF), 0.9);
     cairo_fill(cr);
 }
 
+void drawScene(cairo_t* cr) {
+    drawSky(cr);
+    drawLand(cr);
+    drawFlight(cr);
+}
+
 void drawName(cairo_t* cr) {
-    double unit = 146 / (nameWidth() + kStroke);
+    double unit = 128 / (nameWidth() + kStroke);
     cairo_save(cr);
-    cairo_translate(cr, (kWidth - nameWidth() * unit) / 2, 38);
+    cairo_translate(cr, 9 + kStroke * unit / 2, 30);
     cairo_scale(cr, unit, unit);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
