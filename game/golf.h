@@ -125,6 +125,19 @@ public:
     void showAbout();
 
     // Helpers of the hole setup, the shot, the flight and the map view.
+    // One key of the aiming loop; false when it left aiming. A key the loop ends on becomes 0.
+    bool aimingKey(int32_t& key);
+    void moveAimMarker();
+    // Turns the aim marker back into the shadow and starts the power meter.
+    void startSwing();
+    // The carry of a club at a meter value (16.16 percent): the table carry scaled by the power.
+    static Fixed shotCarry(int32_t club, int32_t power);
+    // Launch speeds of a club at a meter value: along the ground and upwards (units/s).
+    static void launchSpeeds(int32_t club, int32_t power, Fixed& horizontal, Fixed& vertical);
+    int32_t ballInWater();
+    int32_t ballOutOfBounds();
+    // One key of the map view; false when it left the map.
+    bool mapKey(int32_t key);
 
 
     ByteArray settings;

@@ -1,0 +1,92 @@
+// The ball in flight: one physics step per frame, the ball, shadow and map markers where the
+// physics puts it, and the four ends of a shot: holed, at rest, in the water, out of bounds.
+#include <cstdlib>
+
+#include "game/golf.h"
+#include "terrain/phob.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/vector.h"
+
+namespace {
+constexpr int32_t kLongestFrame = 80;         // ms fed to the physics at most
+constexpr Fixed kCupRadius = 8388;            // about 0.256 units
+constexpr Fixed kCupSpeed = 745600;           // about 22.75 units/s
+constexpr Fixed kNoProgress = 1864;           // about 0.057 units
+constexpr int32_t kRestSteps = 30;
+constexpr int32_t kWater = 3;
+}  // namespace
+
+int32_t Golf::stepBall() {
+    int32_t dt = getFrameDuration();
+    if (dt < 1 || dt > kLongestFrame) dt = kLongestFrame;
+    physics->step(dt << 5);
+
+    Ref<Vector> position = physics->getPosition();
+    Fixed x = position->x, y = position->y, z = position->z;
+    if ((x | z) & 0xFF000000) return ballOutOfBounds();
+
+    Fixed g = terrain->heightAt(x, z);
+    ball->setWorldPosition(x, y, z);
+    shadow->setWorldPosition(x, g, z);
+    mapBall->setPositionFixed(x, z);
+    // On the map the two markers part by half the ball's height above the ground.
+    mapShadow->setPositionFixed(x, z + ((y - g) >> 1));
+
+    toPin->set(pin->getWorldX() - x, pin->getWorldY() - y, pin->getWorldZ() - z);
+    Fixed u = toPin->approxLength();
+    if (u < kCupRadius && physics->velocity->approxLength() < kCupSpeed) {
+        playSoundEffect(lit("incup"));
+        physics->setVelocity(0, 0, 0);
+        ball->removeFromParent();
+        shadow->removeFromParent();
+        mapBall->removeFromParent();
+        mapShadow->removeFromParent();
+        finishHole();
+        return 0;
+    }
+
+    bool atRest = false;
+    if (std::abs(int64_t(u) - lastPinDistance) >= kNoProgress) {
+        restFrames = 0;
+        lastPinDistance = u;
+    } else {
+        restFrames += 1;
+        atRest = restFrames >= kRestSteps;
+    }
+
+    Ref<Vector> v = physics->velocity;
+    bool stopped = physics->onGround && v->x == 0 && v->y == 0 && v->z == 0;
+    if (stopped || atRest) {
+        if (terrain->textureAt(x, z) == kWater) return ballInWater();
+        return atRest ? 0 : 1;
+    }
+    return 1;
+}
+
+// A ball lying still on water: a penalty stroke, and the next shot from the last lie while the
+// ball's map marker sinks.
+int32_t Golf::ballInWater() {
+    playSoundEffect(lit("water"));
+    strokes += 1;
+    if (state == GameState::kFlight) {
+        prepareShot();
+        showMap(GameState::kMap);
+    }
+    ball->setWorldPosition(lastLie->x, lastLie->y, lastLie->z);
+    prepareShot();
+    mapShadow->setPosition(-1000, -1000);
+    state = GameState::kWater;
+    return 1;
+}
+
+// A ball off the course: a penalty stroke, the map with the message, and the next shot from the
+// last lie.
+int32_t Golf::ballOutOfBounds() {
+    strokes += 1;
+    if (state == GameState::kFlight) showMap(GameState::kWater);
+    showMessage(lit("Out of bounds"));
+    ball->setWorldPosition(lastLie->x, lastLie->y, lastLie->z);
+    prepareShot();
+    state = GameState::kMap;
+    return 1;
+}

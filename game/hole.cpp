@@ -1,0 +1,211 @@
+// Laying out a hole: the course file in the terrain, the terrain view and its camera, the tee,
+// pin, ball, shadow, golfer and props, the markers on the overhead map, and before every shot
+// the golfer and camera at the ball, aimed at the pin.
+#include <algorithm>
+
+#include "game/golf.h"
+#include "game/tables.h"
+#include "runtime/stream.h"
+#include "terrain/phob.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/terrain_view.h"
+#include "terrain/vector.h"
+#include "text/menu.h"
+#include "text/text.h"
+#include "vector/swf.h"
+
+namespace {
+constexpr Fixed kCameraDistance = 753664;  // 23.0: the camera stands this far behind the ball
+constexpr Fixed kBallHeight = 7456;        // world height of the ball and shadow pictures
+constexpr Fixed kFigureHeight = 134214;    // pin and golfer, about 4.1 units
+constexpr Fixed kBallMinScale = 0x5000;
+constexpr Fixed kPinMinScale = 5461;
+constexpr int32_t kSkyTop = int32_t(0xFF005995);
+constexpr int32_t kSkyBottom = int32_t(0xFF3399FF);
+constexpr int32_t kDegree = 91;
+
+bool sameName(const Ref<String>& a, const Ref<String>& b) {
+    if (!a || !b) return false;
+    return a == b || a->equals(b.get());
+}
+
+Fixed toWorld(int32_t coursePixel) { return toFixed(coursePixel); }
+}  // namespace
+
+Ref<Vsprite> Golf::addTerrainSprite(Ref<Vsprite> sprite, int32_t image, Fixed x, Fixed z,
+                                    Fixed height, Fixed minScale) {
+    sprite->setImage(images, image);
+    // A missing picture has no height; it is then scaled as if it were one pixel tall.
+    int64_t pictureHeight = std::max(sprite->getHeight(), int32_t(1));
+    sprite->setScale(Fixed((int64_t(height) << 15) / (pictureHeight << 15)));
+    sprite->setMinScale(minScale);
+    sprite->setWorldPosition(x, terrain ? terrain->heightAt(x, z) : 0, z);
+    if (view) view->addChild(sprite);
+    return sprite;
+}
+
+Ref<Vsprite> Golf::addCourseSprite(int32_t image, int32_t x, int32_t y, Fixed height,
+                                   Fixed minScale) {
+    return addTerrainSprite(make<Vsprite>(), image, toWorld(x), toWorld(y), height, minScale);
+}
+
+Ref<Vsprite> Golf::addPropNearBall(int32_t image, Fixed a, Fixed b, Fixed height, Fixed minScale) {
+    Fixed x = ball->getWorldX() + view->rotatedX(a, b);
+    Fixed z = ball->getWorldZ() + view->rotatedZ(a, b);
+    return addTerrainSprite(make<Vsprite>(), image, x, z, height, minScale);
+}
+
+Ref<Vsprite> Golf::addMapSprite(Ref<Vsprite> container, int32_t image, int32_t x, int32_t y,
+                                int32_t tag, Fixed minScale) {
+    Ref<Vsprite> sprite = make<Vsprite>();
+    sprite->setImage(images, image);
+    sprite->setPosition(x, y);
+    sprite->setTag(tag);
+    sprite->setMinScale(minScale);
+    if (container) container->addChild(sprite);
+    return sprite;
+}
+
+void Golf::loadCourse(Ref<String> name) {
+    if (sameName(courseName, name)) return;
+    courseName = name;
+    if (terrain) terrain->removeFromParent();
+    else terrain = make<VpolyTerrain>();
+
+    physics->setTerrain(terrain);
+    setGravity(kCourseGravity);
+    if (view) {
+        view->terrain = terrain;
+        view->textureLibrary = images;
+    }
+
+    terrain->setDepth(0x7FFFFF);
+    vectorReader->load(terrain, name, 512, 512, 12110, 48, 0);
+    terrain->applySurfaceKey(images);
+
+    map = make<Vsprite>();
+    map->setDepth(0x7FFFFF);
+    terrain->setScale(kOne);
+    map->addChild(terrain);
+    map->setScale(Fixed(std::max(getWidth(), getHeight())) << 6);
+}
+
+void Golf::createTerrainView() {
+    if (view) {
+        removeChild(view);
+        view->freeFrameBuffer();
+    }
+    view = make<Vterrain>(getWidth(), getHeight(), true);
+    courseName = nullptr;
+    layoutTerrainView();
+    view->setDepth(0x7FFFFF);
+}
+
+void Golf::layoutTerrainView() {
+    if (!view) return;
+    int32_t h = getHeight();
+    int32_t row = 0;
+    if (h >= 300) {
+        cameraHeight = 290797;
+        row = h - 220;
+    } else if (h >= 161) {
+        cameraHeight = 204117;
+        row = h - 160;
+    } else {
+        cameraHeight = 163840;
+        row = std::max(0, h - 128);
+    }
+    view->moveForward(kCameraDistance);
+    view->setHeightAboveGround(cameraHeight);
+    view->moveForward(-kCameraDistance);
+    view->setHorizon(row);
+    view->setSkyGradient(uint32_t(kSkyTop), uint32_t(kSkyBottom));
+}
+
+void Golf::redrawTerrainView() {
+    if (view) view->redraw();
+}
+
+void Golf::startHole() {
+    holeLabel->setNumber(holeIndex + 1);
+    strokes = 0;
+    state = GameState::kAiming;
+
+    if (!view) createTerrainView();
+    view->removeAllChildren();
+    removeChild(view);
+    if (map) {
+        map->removeAllChildren();
+        removeChild(map);
+    }
+    Ref<String> file = courseFileTable[holeIndex];
+    if (map && sameName(courseName, file)) map->addChild(terrain);
+    else loadCourse(file);
+    addChild(view);
+
+    const HoleRow& hole = holeTable[holeIndex];
+    shadow = addCourseSprite(12, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
+    shadow->setOpacity(0x4000);
+    ball = addCourseSprite(11, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
+
+    mapShadow = addMapSprite(map, 12, hole.teeX, hole.teeY, 0, kBallMinScale);
+    mapShadow->setScale(0x2000);
+    mapShadow->setOpacity(0x4000);
+    mapBall = addMapSprite(map, 11, hole.teeX, hole.teeY, 0, kBallMinScale);
+    mapBall->setScale(0x2000);
+
+    pin = addCourseSprite(8, hole.pinX, hole.pinY, kFigureHeight, kPinMinScale);
+    pin->snapFlag = true;
+    pin->shadowFlag = true;
+    Ref<Vsprite> mapPin = addMapSprite(map, 8, hole.pinX, hole.pinY, 0, kPinMinScale);
+    mapPin->snapFlag = true;
+    mapPin->setScale(kPinMinScale);
+
+    golfer = addCourseSprite(30, hole.teeX, hole.teeY, kFigureHeight, kOne);
+    golfer->setMaxScale(kOne);
+    golfer->shadowFlag = true;
+
+    prepareShot();
+
+    // Two props beside the tee, placed relative to the ball and turned with the camera.
+    addPropNearBall(9, -268428, -178952, 447380, 0x0001);
+    addPropNearBall(10, 223690, -223690, 67107, 0x0001);
+
+    wipeAcross();
+    if (!overlayHidden && !aimLegend->hasParent()) {
+        aimLegend->selectByKey('5');
+        showPanel(aimLegend);
+    }
+    flushKeys();
+}
+
+void Golf::prepareShot() {
+    Fixed bx = ball->getWorldX(), by = ball->getWorldY(), bz = ball->getWorldZ();
+    golfer->setWorldPosition(bx, by, bz);
+    view->setWorldPosition(bx, by, bz);
+    view->lookAt(pin->getWorldX(), pin->getWorldZ());
+
+    // The first aim is 1 to 4 degrees off the pin, to either side.
+    int32_t r = (currentTimeMillis() & 7) - 4;
+    if (r == 0) r = 4;
+    view->setHeading(view->getHeading() + r * kDegree);
+
+    view->setHeightAboveGround(cameraHeight);
+    minCameraHeight = view->getWorldY();
+    view->moveForward(-kCameraDistance);
+    aimHeading = view->getHeading();
+    state = GameState::kAiming;
+
+    int64_t dx = int64_t(bx) - pin->getWorldX();
+    int64_t dz = int64_t(bz) - pin->getWorldZ();
+    Fixed d = fixedSqrt((dx * dx + dz * dz) >> 15);
+    pickClubForDistance(d);
+
+    if (club == kPutter && d < clubTable[kPutter].carry) {
+        distanceLabel->setText(lit("Feet "));
+        distanceLabel->setNumber(d / kFoot);
+    } else {
+        distanceLabel->setText(lit("Yards "));
+        distanceLabel->setNumber(d / kYard);
+    }
+}

@@ -1,0 +1,169 @@
+// The overhead map: the course seen from above with the pin, the ball and its height marker,
+// shown during flights that leave the terrain view, after hazards, and on the player's request,
+// where it can be scrolled and zoomed.
+#include <algorithm>
+
+#include "game/golf.h"
+#include "terrain/terrain_view.h"
+#include "text/menu.h"
+#include "text/text.h"
+
+namespace {
+constexpr Fixed kMargin = 0x100000;    // 32.0 units around ball and pin
+constexpr Fixed kPanStep = 0x100000;   // 32.0 per key
+constexpr Fixed kLargestFit = 0x10000; // fitMap never zooms in beyond 2.0
+constexpr Fixed kZoomInLimit = 0x40000;
+constexpr Fixed kZoomOutLimit = 0x1000;
+constexpr Fixed kZoomIn = 0xC000;
+constexpr Fixed kZoomOut = 0x5555;
+
+Fixed saturate(int64_t v) {
+    return Fixed(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// One axis of clampMap: position p of a map whose span is `extent`, on a screen of `screen`.
+int64_t clampAxis(int64_t p, int64_t extent, int64_t screen) {
+    int64_t e = p + extent;
+    if (p > 0 && e > screen) {
+        e -= p;
+        p = 0;
+    }
+    if (e < screen && p < 0) {
+        p += screen - e;
+        e = screen;
+    }
+    if (p >= 0 && e < screen) p = (screen - (e - p)) >> 1;
+    return p;
+}
+}  // namespace
+
+void Golf::showMap(int32_t newState) {
+    mapBall->setPositionFixed(ball->getWorldX(), ball->getWorldZ());
+    state = newState;
+    removeChild(view);
+    addChild(map);
+    fitMap();
+    if (newState == GameState::kMap && !overlayHidden) {
+        mapLegend->selectByKey('9');
+        showPanel(mapLegend);
+    }
+    waitFrame(0);
+}
+
+void Golf::hideMap() {
+    hidePanel(mapLegend);
+    removeChild(map);
+}
+
+void Golf::closeMap() {
+    hideMap();
+    addChild(view);
+    wipeAcross();
+    if (!overlayHidden) showPanel(aimLegend);
+    flushKeys();
+}
+
+void Golf::fitMap() {
+    Fixed bx = ball->getWorldX(), bz = ball->getWorldZ();
+    Fixed px = pin->getWorldX(), pz = pin->getWorldZ();
+    int64_t x0 = int64_t(std::min(bx, px)) - kMargin, x1 = int64_t(std::max(bx, px)) + kMargin;
+    int64_t z0 = int64_t(std::min(bz, pz)) - kMargin, z1 = int64_t(std::max(bz, pz)) + kMargin;
+    int64_t w = x1 - x0, h = z1 - z0;
+    int64_t s = 0;
+    if (w > h) s = (int64_t(getWidth()) << 15) / std::max<int64_t>(w >> 15, 1);
+    else s = (int64_t(getHeight()) << 15) / std::max<int64_t>(h >> 15, 1);
+    s = std::min<int64_t>(std::max<int64_t>(s, minMapScale.load()), kLargestFit);
+
+    int64_t cx = (((x0 + x1) >> 1) * s >> 15) >> 15;
+    int64_t cz = (((z0 + z1) >> 1) * s >> 15) >> 15;
+    map->setPosition(saturate((getWidth() >> 1) - cx), saturate((getHeight() >> 1) - cz));
+    map->setScale(Fixed(s));
+    clampMap();
+}
+
+void Golf::zoomMap(Fixed factor) {
+    Fixed s = std::max(map->getScale(), Fixed(1));
+    int64_t r = 0x40000000 / s;
+    // The course point at the screen centre, in course units, stays there.
+    int64_t dx = ((getWidth() >> 1) - (map->getX() >> 15)) * r;
+    int64_t dy = ((getHeight() >> 1) - (map->getY() >> 15)) * r;
+    Fixed scaled = std::max(mul(s, factor), minMapScale.load());
+    map->setScale(scaled);
+    map->setPositionFixed(saturate(int64_t(getWidth()) * 0x4000 - ((dx * scaled) >> 15)),
+                          saturate(int64_t(getHeight()) * 0x4000 - ((dy * scaled) >> 15)));
+    clampMap();
+}
+
+void Golf::clampMap() {
+    if (!map) return;
+    int64_t extent = int64_t(map->getScale()) << 9;
+    int64_t p = clampAxis(map->getX(), extent, int64_t(getWidth()) << 15);
+    int64_t q = clampAxis(map->getY(), extent, int64_t(getHeight()) << 15);
+    mapOffsetX = saturate(p);
+    mapOffsetY = saturate(q);
+    map->setPositionFixed(mapOffsetX, mapOffsetY);
+}
+
+void Golf::runMapView() {
+    updateWind();
+    for (;;) {
+        int32_t k = nextKey();
+        if (!overlayHidden) {
+            if (!mapLegend->hasParent()) {
+                mapLegend->selectByKey('9');
+                showPanel(mapLegend);
+            }
+            k = menuKey(mapLegend, k);
+            if (k == '9') hidePanel(mapLegend);
+            if (k == 6 || k == '0') {
+                overlayHidden = 1;
+                hidePanel(mapLegend);
+                k = 0;
+            }
+        }
+        if (k == 0) return;
+        if (!mapKey(k)) return;
+    }
+}
+
+// One key of the map view; false when it left the map.
+bool Golf::mapKey(int32_t k) {
+    Fixed s = map->getScale();
+    switch (k) {
+        case 1:
+        case '4': map->moveBy(kPanStep, 0); break;
+        case 2:
+        case '6': map->moveBy(-kPanStep, 0); break;
+        case 3:
+        case '2': map->moveBy(0, kPanStep); break;
+        case 4:
+        case '8': map->moveBy(0, -kPanStep); break;
+        case 6:
+        case '0':
+            overlayHidden = 0;
+            showPanel(mapLegend);
+            return true;
+        case '1':
+            if (s < kZoomInLimit) zoomMap(kZoomIn);
+            return true;
+        case '3':
+            if (s > kZoomOutLimit) zoomMap(kZoomOut);
+            return true;
+        default:
+            if (messageText) {
+                removeChild(messageText);
+                messageText = nullptr;
+            }
+            state = GameState::kAiming;
+            closeMap();
+            return false;
+    }
+    clampMap();
+    return true;
+}
+
+void Golf::showMessage(Ref<String> text) {
+    if (messageText) removeChild(messageText);
+    messageText = make<Vtext>(text);
+    addCentred(messageText);
+}

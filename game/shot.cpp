@@ -1,0 +1,287 @@
+// The player's side of a shot: aiming, the club menu and the automatic club, the rising power
+// meter, the frames of the swing and the moment of impact that hands the ball to the physics.
+#include <algorithm>
+
+#include "game/golf.h"
+#include "game/tables.h"
+#include "runtime/stream.h"
+#include "terrain/phob.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/terrain_view.h"
+#include "terrain/vector.h"
+#include "text/menu.h"
+#include "text/text.h"
+
+namespace {
+constexpr Fixed kCameraDistance = 753664;  // 23.0
+constexpr Fixed kCameraStep = 0x10000;     // 2.0 up or down per key
+constexpr int32_t kAimStep = 128;
+constexpr int32_t kCameraPivot = 512;          // about 5.6 degrees
+constexpr Fixed kMarkerRunLength = 335535;     // the aim marker starts again after about 10.24
+constexpr int32_t kMarkerSpeed = 621;          // raw units per millisecond
+constexpr int32_t kFullPower = 0x640000;       // 100 % in 16.16
+constexpr uint32_t kMeterBarColour = 0xFFFF8040;
+constexpr Fixed kWindSpeedPerStrength = 201564;
+constexpr int64_t kLaunchGravity = 736945;
+
+bool isSwingKey(int32_t k) { return k == 5 || k == '5' || k == 32 || k == 10; }
+}  // namespace
+
+void Golf::runAiming() {
+    updateWind();
+    for (;;) {
+        int32_t k = nextKey();
+        if (!aimingKey(k)) return;
+        if (k == 0) break;
+    }
+    moveAimMarker();
+}
+
+// One key of the aiming loop, turned by the stylus and the legend and then acted on. Answers
+// false when the key left the aiming state (swing, menu, map); sets k to 0 when the loop ends.
+bool Golf::aimingKey(int32_t& k) {
+    StylusPoint tap = stylus();
+    if (k == 5 && tap.x > 0 &&
+        (overlayHidden || tap.x < aimLegend->box.x0 || tap.y > aimLegend->box.y1)) {
+        // The tap is used up here, so a later action key is not taken for it again.
+        takeStylus();
+        if (golfer->hitTest(tap.x, tap.y)) k = '5';
+        else if (tap.x < ball->box.x0) k = '4';
+        else k = '6';
+    }
+    if (!overlayHidden) {
+        if (!aimLegend->hasParent()) {
+            aimLegend->selectByKey('5');
+            showPanel(aimLegend);
+        }
+        k = menuKey(aimLegend, k);
+        if (isSwingKey(k)) hidePanel(aimLegend);
+        if (k == 6 || k == '0') {
+            overlayHidden = 1;
+            hidePanel(aimLegend);
+            k = 0;
+        }
+    }
+    switch (k) {
+        case 0: return true;
+        case 1:
+        case '4': rotateAim(-kAimStep); return true;
+        case 2:
+        case '6': rotateAim(kAimStep); return true;
+        case 3:
+        case '2':
+            view->setWorldPosition(view->getWorldX(), view->getWorldY() + kCameraStep,
+                                   view->getWorldZ());
+            return true;
+        case 4:
+        case '8':
+            view->setWorldPosition(view->getWorldX(),
+                                   std::max(minCameraHeight, view->getWorldY() - kCameraStep),
+                                   view->getWorldZ());
+            return true;
+        case 5:
+        case 10:
+        case 32:
+        case '5': startSwing(); return false;
+        case 6:
+        case '0':
+            overlayHidden = 0;
+            showPanel(aimLegend);
+            return true;
+        case 7:
+        case '9':
+            hidePanel(aimLegend);
+            state = GameState::kMainMenu;
+            return false;
+        case '1':
+            hidePanel(aimLegend);
+            runClubMenu();
+            if (!overlayHidden) {
+                aimLegend->selectByKey('5');
+                showPanel(aimLegend);
+            }
+            return true;
+        case '7':
+            hidePanel(aimLegend);
+            showMap(GameState::kMap);
+            return false;
+        default: return true;
+    }
+}
+
+// A small ball runs along the aim line from the ball and starts again every 10.24 units.
+void Golf::moveAimMarker() {
+    if (aimMarkerDistance >= kMarkerRunLength) aimMarkerDistance = 0;
+    int32_t dt = getFrameDuration();
+    if (dt < 0 || dt > 100) dt = 100;
+    aimMarkerDistance += dt * kMarkerSpeed;
+    Fixed d = aimMarkerDistance;
+    Fixed x = ball->getWorldX() + mul(fixedSin(aimHeading), d);
+    Fixed z = ball->getWorldZ() - mul(fixedCos(aimHeading), d);
+    shadow->setImage(images, 11);
+    shadow->setOpacity(0x6000);
+    shadow->setMinScale(1);
+    shadow->setWorldPosition(x, terrain->heightAt(x, z) + 7456, z);
+}
+
+void Golf::startSwing() {
+    aimMarkerDistance = 0;
+    shadow->setImage(images, 12);
+    shadow->setOpacity(0x4000);
+    shadow->setWorldPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
+    shadow->setMinScale(0x5000);
+
+    int32_t w = getWidth();
+    meterPanel->setPosition((w >> 2) + (w >> 1) - 12, getHeight() - 108);
+    addChild(meterPanel);
+
+    physics->setVelocity(0, 0, 0);
+    power = 0;
+    waitFrame(0);
+    // The state is set before the first meter step, so a cancel key in that step holds.
+    state = GameState::kPowerMeter;
+    runPowerMeter();
+}
+
+void Golf::rotateAim(int32_t delta) {
+    aimHeading = int32_t(uint32_t(aimHeading) + uint32_t(delta));
+    aimMarkerDistance = 0;
+    int32_t d = int32_t(uint32_t(aimHeading) - uint32_t(view->getHeading())) & 0x7FFF;
+    if (d > 0x4000) d = 0x8000 - d;
+    if (d > kCameraPivot) {
+        // The camera pivots about the ball, which lies 23 units ahead of it.
+        view->moveForward(kCameraDistance);
+        view->setHeading(aimHeading);
+        view->moveForward(-kCameraDistance);
+        wipeAcross();
+    }
+}
+
+void Golf::pickClubForDistance(Fixed d) {
+    int32_t choice = 8;
+    if (d < clubTable[kWedge].carry) {
+        bool onGreen = terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == 4;
+        choice = onGreen ? kPutter : kWedge;
+    } else {
+        for (int32_t k = 0; k <= 8; ++k) {
+            if (clubTable[k].carry < d) {
+                choice = k == 0 ? 0 : k - 1;
+                break;
+            }
+        }
+    }
+    selectClub(choice);
+}
+
+void Golf::selectClub(int32_t index) {
+    if (index < 0 || index >= kClubCount) return;
+    club = index;
+    clubLabel->setText(clubLabels[index]->substring(2));
+    if (golfer) golfer->setFrame(golferBaseFrame + (index == kPutter ? 17 : 0));
+}
+
+void Golf::runClubMenu() {
+    clubMenu->selectIndex(club);
+    showPanel(clubMenu);
+    while (isRunning()) {
+        if (applyPendingResize()) showPanel(clubMenu);
+        repaint();
+        waitFrame(16);
+        int32_t k = menuKey(clubMenu, nextKey());
+        if (k == 0) continue;
+        if (k != '0') selectClub(clubMenu->getSelectedIndex());
+        break;
+    }
+    hidePanel(clubMenu);
+}
+
+void Golf::runPowerMeter() {
+    int32_t k = nextKey() & 0xFF;
+    if (k == 6) {
+        removeChild(meterPanel);
+        state = GameState::kAiming;
+        return;
+    }
+    int32_t dt = std::clamp(getFrameDuration(), 0, 50);
+    int32_t inc = dt << 11;
+    int32_t next = std::min(power + (inc >> 1) + inc, kFullPower);
+    bool stopKey = isSwingKey(k);
+    if (power != 0 && (power >= kFullPower || stopKey)) {
+        removeChild(meterPanel);
+        // A meter left to run full sends the ball off line by up to about 11 degrees.
+        if (!stopKey) {
+            aimHeading =
+                int32_t(uint32_t(aimHeading) + uint32_t((currentTimeMillis() & 0x7FF) - 0x400));
+        }
+        state = club == kPutter ? GameState::kPutt : GameState::kSwing;
+        return;
+    }
+    power = next;
+    int32_t p = next >> 16;
+    meterBar->setSize(24, p)->setPosition(0, 100 - p)->setFillColor(kMeterBarColour);
+}
+
+void Golf::showSwingFrame(int32_t frame) {
+    if (!isRunning()) return;
+    if (state != GameState::kFlight && state != GameState::kSwing && state != GameState::kPutt)
+        return;
+    golfer->releaseImage();
+    golfer->setFrame(frame);
+    if (physics->velocity->approxLength() == 0) {
+        repaint();
+        waitFrame(96);
+        return;
+    }
+    // The ball is already flying: keep it moving while the frame shows.
+    int32_t budget = 96;
+    for (int32_t i = 0; i < 6; ++i) {
+        if (state == GameState::kFlight) stepBall();
+        repaint();
+        waitFrame(16);
+        budget -= getFrameDuration();
+        if (budget < 0) {
+            waitFrame(0);
+            break;
+        }
+    }
+}
+
+Fixed Golf::shotCarry(int32_t clubIndex, int32_t shotPower) {
+    int32_t p = shotPower >> 15;
+    return Fixed(int64_t(clubTable[clubIndex].carry) * p / 200);
+}
+
+void Golf::launchSpeeds(int32_t clubIndex, int32_t shotPower, Fixed& horizontal,
+                        Fixed& vertical) {
+    Fixed a = shotCarry(clubIndex, shotPower);
+    int32_t theta = clubTable[clubIndex].launchAngle;
+    if (theta == 0) {
+        // The putter rolls the ball.
+        horizontal = fixedSqrt(int64_t(a) * 12);
+        vertical = 0;
+        return;
+    }
+    // The drag-free range formula: v = sqrt(a g / sin 2 theta).
+    int64_t sin2 = std::max(fixedSin(2 * theta), 1);
+    Fixed v = fixedSqrt(int64_t(a) * kLaunchGravity / sin2);
+    vertical = mul(fixedSin(theta), v);
+    horizontal = mul(fixedCos(theta), v);
+}
+
+void Golf::hitBall() {
+    state = GameState::kFlight;
+    playSoundEffect(lit("hit"));
+
+    Fixed s = mul(windStrength, kWindSpeedPerStrength);
+    physics->wind->set(mul(s, fixedSin(windDirection)), 0, -mul(s, fixedCos(windDirection)));
+
+    strokes += 1;
+    restFrames = 0;
+
+    Fixed h = 0, w = 0;
+    launchSpeeds(club, power, h, w);
+
+    physics->setPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
+    lastLie->set(physics->getPosition());
+    physics->setVelocity(mul(h, fixedSin(aimHeading)), w, -mul(h, fixedCos(aimHeading)));
+}
