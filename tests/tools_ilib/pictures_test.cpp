@@ -169,14 +169,16 @@ TEST_F(GamePictures, TexturesAreSeamlessAndTellTheSurfacesApart) {
             EXPECT_GT(d, 12) << "textures " << a << " and " << b << " look alike";
         }
     }
+    // Surface kinds: 1 deep rough, 2 fairway, 3 water, 4 green, 5 tee, 6 sand, 7 rough.
     // Grass from the finest to the coarsest: green, fairway, rough, deep rough.
     EXPECT_GT(look[4].brightness, look[2].brightness);
-    EXPECT_GT(look[2].brightness, look[6].brightness);
-    EXPECT_GT(look[6].brightness, look[7].brightness);
-    EXPECT_LT(look[4].roughness, look[6].roughness);
+    EXPECT_GT(look[2].brightness, look[7].brightness);
+    EXPECT_GT(look[7].brightness, look[1].brightness);
     EXPECT_LT(look[4].roughness, look[7].roughness);
+    EXPECT_LT(look[4].roughness, look[1].roughness);
+    EXPECT_GT(look[5].brightness, look[2].brightness) << "tee ground is light";
     EXPECT_GT(look[3].b, look[3].g) << "water is blue";
-    EXPECT_GT(look[1].r, look[1].g) << "sand is warm";
+    EXPECT_GT(look[6].r, look[6].g) << "sand is warm";
 }
 
 TEST_F(GamePictures, PropsStandOnTheGroundAtTheirHotSpots) {

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string dir = argv[1];
-    const char* textures[] = {"sand", "fairway", "water", "green", "tee", "rough", "deep_rough"};
+    const char* textures[] = {"deep_rough", "fairway", "water", "green", "tee", "sand", "rough"};
     bool ok = save(dir, "title.png", art::drawTitle());
     for (int kind = 1; kind <= 7 && ok; ++kind) {
         ok = save(dir, std::string(textures[kind - 1]) + ".png", {art::drawTexture(kind), {0, 0}});

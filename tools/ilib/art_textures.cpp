@@ -127,20 +127,20 @@ Rgb deepRough(int x, int y) {
 
 ilib::RgbaImage drawTexture(int kind) {
     switch (kind) {
-        case 1:
-            return paint(sand);
-        case 2:
-            return paint(fairway);
-        case 3:
-            return paint(water);
-        case 4:
-            return paint(green);
-        case 5:
-            return paint(tee);
-        case 6:
-            return paint(rough);
-        default:
+        case kDeepRough:
             return paint(deepRough);
+        case kFairway:
+            return paint(fairway);
+        case kWater:
+            return paint(water);
+        case kGreen:
+            return paint(green);
+        case kTee:
+            return paint(tee);
+        case kSand:
+            return paint(sand);
+        default:
+            return paint(rough);
     }
 }
 

@@ -4,10 +4,10 @@
 //
 // Every picture is encoded in the kind the list asks for ('r' run-length, 'j' compressed colour
 // with alpha runs), checked against its source, and written in list order. With PREVIEW_DIR the
-// tool also writes pictures.png (all pictures on a checker, numbered), pictures_x3.png (the
-// same, three times larger, hot spots marked), close-ups of the title, the props and each golfer
-// four times larger, scenes.png (mock game views: tee shots, a finish, a putt) and pictures.txt
-// (size, hot spot, kind, bytes).
+// tool also writes there pictures.png (all pictures as the game decodes them, on a checker,
+// numbered), pictures_x3.png (the same, three times larger, hot spots marked),
+// pictures_{title,props,male,female}_x4.png (close-ups), pictures_scenes.png (mock game views,
+// pixel-doubled: two tee shots, a finish, a putt) and pictures.txt (size, hot spot, kind, bytes).
 // --run-length-only writes every picture in the run-length kind, whatever the list says.
 #include <cstdio>
 #include <fstream>
@@ -81,10 +81,10 @@ bool writePreviews(const Options& o, const std::vector<PictureResult>& results,
     const struct {
         const char* name;
         size_t first, last;
-    } groups[] = {{"title_x4.png", 0, 0},
-                  {"props_x4.png", 1, 12},
-                  {"male_x4.png", 13, 35},
-                  {"female_x4.png", 36, 58}};
+    } groups[] = {{"pictures_title_x4.png", 0, 0},
+                  {"pictures_props_x4.png", 1, 12},
+                  {"pictures_male_x4.png", 13, 35},
+                  {"pictures_female_x4.png", 36, 58}};
     for (const auto& g : groups) {
         if (g.last >= entries.size()) continue;
         std::vector<SheetEntry> part(entries.begin() + g.first, entries.begin() + g.last + 1);
@@ -97,7 +97,7 @@ bool writePreviews(const Options& o, const std::vector<PictureResult>& results,
     if (results.size() < 59) return true;
     std::vector<ScenePicture> scene;
     for (const SheetEntry& e : entries) scene.push_back({e.picture, e.anchor});
-    return writeScenePreview(o.previewDir + "/scenes.png", scene, error);
+    return writeScenePreview(o.previewDir + "/pictures_scenes.png", scene, error);
 }
 
 }  // namespace

@@ -35,22 +35,23 @@ uint32_t lerpColour(uint32_t a, uint32_t b, double t) {
 // Surface kind at a point of the mock hole: forward distance from the camera and lateral offset.
 using Layout = int (*)(double ahead, double side);
 
+// Surface kinds: 1 deep rough, 2 fairway, 3 water, 4 green, 5 tee, 6 sand, 7 rough.
 int teeShotLayout(double ahead, double side) {
     auto in = [&](double a, double s, double r) { return std::hypot(ahead - a, side - s) < r; };
     if (in(150, 4, 14)) return 4;
-    if (in(133, -16, 6) || in(162, 18, 5)) return 1;
+    if (in(133, -16, 6) || in(162, 18, 5)) return 6;
     if (in(84, 34, 15)) return 3;
     if (ahead > 17 && ahead < 30 && std::abs(side) < 7) return 5;
     if (ahead >= 30 && ahead < 160 && std::abs(side - ahead * 0.03) < 17) return 2;
-    if (std::abs(side) < 34) return 6;
+    if (std::abs(side) > 50 && std::abs(side) < 80) return 1;
     return 7;
 }
 
 int greenLayout(double ahead, double side) {
     if (std::hypot(ahead - 31, side) < 19) return 4;
-    if (std::hypot(ahead - 40, side + 24) < 7) return 1;
+    if (std::hypot(ahead - 40, side + 24) < 7) return 6;
     if (std::abs(side) < 30 && ahead < 80) return 2;
-    return 6;
+    return 7;
 }
 
 void drawGround(View& v, Layout layout) {
