@@ -30,7 +30,8 @@ Vsprite* Golf::setSize(int32_t width, int32_t height) {
     minMapScale.store(Fixed(std::max(width, height)) << 6);
     pendingSize.store(packed);
     // Only the very first size, given at start-up before the view has one, applies at once.
-    if (getWidth() == 0) Viewport::setSize(width, height);
+    // The view's own width is the game thread's; this may run on the window thread.
+    if (!sizeApplied.exchange(true)) Viewport::setSize(width, height);
     return this;
 }
 

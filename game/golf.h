@@ -199,6 +199,7 @@ public:
     // Written by the window thread, read at the top of each loop turn: width in the high half,
     // height in the low half, so one atomic word always holds a matching pair.
     std::atomic<uint32_t> pendingSize{0};
+    std::atomic<bool> sizeApplied{false};  // the first size has been applied
     int32_t windDirection = 0;
     int32_t windDirectionTarget = 0;
     Fixed windStrength = 0;
