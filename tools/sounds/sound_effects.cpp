@@ -118,10 +118,12 @@ std::vector<float> makeWater() {
     }
     addChirp(out, samplesFor(0.01f), 0.16f, 260, 620, 0.9f);
     for (int b = 0; b < 9; ++b) {
+        // One draw per statement: the order of the draws must not depend on the compiler.
         const float at = noise.range(0.12f, 0.95f);
         const float hz = noise.range(550, 1400);
-        addChirp(out, samplesFor(at), noise.range(0.03f, 0.06f), hz, hz * 1.9f,
-                 noise.range(0.10f, 0.25f) * (1.1f - at));
+        const float seconds = noise.range(0.03f, 0.06f);
+        const float amp = noise.range(0.10f, 0.25f) * (1.1f - at);
+        addChirp(out, samplesFor(at), seconds, hz, hz * 1.9f, amp);
     }
     normalise(out, 0.85f);
     fadeOut(out, 0.15f);
