@@ -61,12 +61,24 @@ void paintPicture(uint32_t* sheet, int stride, const Placed& p, const SheetStyle
     }
 }
 
+// Picture numbers in a small built-in digit font (3 x 5 cells, drawn 2 x 2), so previews need
+// no system fonts.
 void drawLabel(cairo_t* cr, const Placed& p, const SheetStyle& style) {
+    static const char* const kDigits[10] = {"111101101101111", "010110010010111", "111001111100111",
+                                            "111001111001111", "101101111001001", "111100111001111",
+                                            "111100111101111", "111001010010010", "111101111101111",
+                                            "111101111001111"};
     char text[16];
     std::snprintf(text, sizeof text, "%d", p.entry->number);
+    double x = p.x, y = p.y + p.entry->picture->height * style.zoom + 3;
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, p.x, p.y + p.entry->picture->height * style.zoom + 12);
-    cairo_show_text(cr, text);
+    for (const char* c = text; *c; ++c, x += 8) {
+        const char* cells = kDigits[*c - '0'];
+        for (int i = 0; i < 15; ++i) {
+            if (cells[i] == '1') cairo_rectangle(cr, x + (i % 3) * 2, y + (i / 3) * 2, 2, 2);
+        }
+    }
+    cairo_fill(cr);
 }
 
 void drawAnchor(cairo_t* cr, const Placed& p, const SheetStyle& style) {
@@ -106,8 +118,6 @@ bool writeContactSheet(const std::string& path, const std::vector<SheetEntry>& e
     int stride = cairo_image_surface_get_stride(surface) / 4;
     for (const Placed& p : placed) paintPicture(pixels, stride, p, style);
     cairo_surface_mark_dirty(surface);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 11);
     for (const Placed& p : placed) {
         drawLabel(cr, p, style);
         if (style.markAnchors) drawAnchor(cr, p, style);
