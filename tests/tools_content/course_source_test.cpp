@@ -60,6 +60,8 @@ TEST(CourseSource, ReportsEachBadStatementWithItsLine) {
         {"ground 0", "ground"},
         {"base mud", "surface"},
         {"tee 0 ellipse 1 1 2 2 3 4", "unexpected"},
+        {"water 0 ellipse 1 1 1e9 2", "within"},
+        {"water 0 blob 1 1  2 2  -5000 3", "within"},
     };
     for (const Case& c : cases) {
         const CourseParse p = parseCourseSource(std::string("ground 128\n") + c.text + "\n");

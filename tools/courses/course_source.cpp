@@ -88,6 +88,16 @@ class StatementReader {
     size_t next_ = 0;
 };
 
+// Keeps the painter's tables small whatever the source says.
+constexpr double kFarthest = 4096;
+
+bool withinReach(StatementReader& r, const Outline& o) {
+    for (double v : o.values) {
+        if (std::fabs(v) > kFarthest) return r.fail("numbers of an outline lie within -4096..4096");
+    }
+    return true;
+}
+
 bool readOutline(StatementReader& r, Outline& o) {
     const std::string kind = r.word();
     size_t group = 2;
@@ -100,7 +110,7 @@ bool readOutline(StatementReader& r, Outline& o) {
         }
         if (!r.done() && !r.number(o.values[4], "the ellipse's angle")) return false;
         if (o.values[2] <= 0 || o.values[3] <= 0) return r.fail("ellipse radii must be positive");
-        return r.finish();
+        return withinReach(r, o) && r.finish();
     }
     if (kind == "blob") {
         o.kind = OutlineKind::Blob;
@@ -128,7 +138,7 @@ bool readOutline(StatementReader& r, Outline& o) {
             if (o.values[i] <= 0) return r.fail("strip widths must be positive");
         }
     }
-    return true;
+    return withinReach(r, o);
 }
 
 bool readLevel(StatementReader& r, int& level) {
