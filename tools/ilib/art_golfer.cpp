@@ -65,7 +65,7 @@ const ClubSetup kIron{0.66, 60, 68, 86, 0.92, 0.56, 0.17};
 const ClubSetup kPutter{0.46, 72, 72, 72, 0.84, 0.50, 0.14};
 
 struct Skeleton {
-    V3 pelvis, pelvisSide, spine, chestSide, chestFront;
+    V3 pelvis, pelvisSide, spine, chestSide;
     V3 hip[2], knee[2], ankle[2], heel[2], toe[2];
     V3 waist, chest, neck, shoulder[2], elbow[2], hand[2];
     V3 head, face, headUp;
@@ -112,43 +112,55 @@ void placeLegs(const Figure& f, const Pose& p, const ClubSetup& c, Skeleton& s) 
     }
 }
 
-void placeBody(const Figure& f, const Pose& p, const ClubSetup& c, Skeleton& s) {
+// Hips: lower and further back the more the golfer bends over the ball, shifted towards the
+// target, turned by the hip turn.
+void placePelvis(const Figure& f, const Pose& p, Skeleton& s) {
     double tilt = rad(p.spineTilt);
     double legs = (f.thigh + f.shin + 0.075) * f.scale;
     double crouch = 0.905 + 0.075 * std::clamp(1 - p.spineTilt / 38, 0.0, 1.0);
-    s.pelvis = V3{0.02 - 0.2 * std::sin(tilt), legs * crouch, -p.shift} * 1.0;
-    s.pelvis.x *= f.scale;
+    s.pelvis = V3{(0.02 - 0.2 * std::sin(tilt)) * f.scale, legs * crouch, -p.shift};
     s.pelvisSide = rotate(V3{0, 0, 1}, kUp, -rad(p.hipTurn));
     s.hip[kLead] = s.pelvis - s.pelvisSide * (f.hipHalfWidth * f.scale * 0.85);
     s.hip[kTrail] = s.pelvis + s.pelvisSide * (f.hipHalfWidth * f.scale * 0.85);
-    placeLegs(f, p, c, s);
+}
 
-    // The forward bend turns with the hips, so the finish leans towards the target.
+// Spine and shoulders: bent forward (the bend turns with the hips, so the finish leans towards
+// the target), leaning back by the side bend, the shoulders turned about the spine.
+void placeSpine(const Figure& f, const Pose& p, Skeleton& s) {
+    double tilt = rad(p.spineTilt);
     V3 bendDir = rotate(V3{1, 0, 0}, kUp, -rad(p.hipTurn) * 0.8);
-    V3 spine =
-        bendDir * std::sin(tilt) + kUp * std::cos(tilt) + V3{0, 0, std::sin(rad(p.spineSide))};
-    s.spine = unit(spine);
+    s.spine = unit(bendDir * std::sin(tilt) + kUp * std::cos(tilt) +
+                   V3{0, 0, std::sin(rad(p.spineSide))});
     V3 side0 = unit(V3{0, 0, 1} - s.spine * s.spine.z);
     s.chestSide = rotate(side0, s.spine, -rad(p.shoulderTurn));
-    s.chestFront = unit(cross(s.spine, s.chestSide));
     V3 base = s.pelvis + kUp * (0.05 * f.scale);
-    double spineLength = 0.50 * f.scale;
     s.waist = base + s.spine * (0.16 * f.scale);
     s.chest = base + s.spine * (0.36 * f.scale);
-    s.neck = base + s.spine * spineLength;
+    s.neck = base + s.spine * (0.50 * f.scale);
     V3 shoulderLine = s.neck - s.spine * (0.035 * f.scale);
     s.shoulder[kLead] = shoulderLine - s.chestSide * (f.shoulderHalfWidth * f.scale);
     s.shoulder[kTrail] = shoulderLine + s.chestSide * (f.shoulderHalfWidth * f.scale);
+}
+
+// Head: on the neck, facing the ball until the head turn takes it round to follow the shot.
+void placeHead(const Figure& f, const Pose& p, const ClubSetup& c, Skeleton& s) {
     V3 neckDir = unit(s.spine * 0.5 + kUp * 0.5);
     s.head = s.neck + neckDir * ((0.06 + f.headRadius) * f.scale);
     V3 ball{c.ballX * f.scale, 0, 0};
-    // The eyes look down at the ball; the head itself tilts only half as far.
+    // The eyes look down at the ball; the head itself tilts less than half as far.
     V3 look = unit(ball - s.head);
     look.y *= 0.4;
     look = rotate(unit(look), kUp, rad(p.headTurn));
     look.y *= 1 - std::min(1.0, p.headTurn / 90) * 0.75;
     s.face = unit(look);
     s.headUp = unit(kUp - s.face * dot(kUp, s.face));
+}
+
+void placeBody(const Figure& f, const Pose& p, const ClubSetup& c, Skeleton& s) {
+    placePelvis(f, p, s);
+    placeLegs(f, p, c, s);
+    placeSpine(f, p, s);
+    placeHead(f, p, c, s);
 }
 
 V3 arcDirection(double angle, double incline) {
