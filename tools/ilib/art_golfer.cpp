@@ -10,7 +10,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPixelsPerMetre = 53;
 constexpr double kCameraPitch = 21 * kPi / 180;  // the game's camera looks down about 21 degrees
+// Turned a little towards the golfer's front: the camera stands on the ball's line, slightly in
+// front of the golfer's side, and his arms read better for it.
 constexpr double kCameraYaw = -8 * kPi / 180;
+// Frames are drawn on a square this size with the ball at this point, then cropped.
 constexpr int kCanvas = 260;
 constexpr double kBallScreenX = 170;
 constexpr double kBallScreenY = 210;
