@@ -35,11 +35,6 @@ class CoursePainter {
     // answers its x there; where the outline turns back up first, the x of that turn.
     double traceDown(const LineHit& hit, double y, double yNext) const;
 
-    // The frame's right edge lies 1/16 pixel inside its width: the game's crossing table
-    // cannot hold an edge at the full width.
-    double frameRight() const { return frameRight_; }
-    double frameBottom() const { return frameBottom_; }
-
   private:
     struct Paint {
         LayerKind kind;
@@ -59,6 +54,8 @@ class CoursePainter {
 
     const CourseSource& source_;
     std::vector<Paint> paints_;
+    // The frame's right edge lies 1/16 pixel inside its width: the game's crossing table
+    // cannot hold an edge at the full width.
     double frameRight_;
     double frameBottom_;
 };

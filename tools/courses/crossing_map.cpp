@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-CrossingMap::CrossingMap(int width, int height)
-    : width_(width), height_(height), rows_(height), firsts_(height) {}
+CrossingMap::CrossingMap(int width, int height) : width_(width), height_(height), rows_(height) {}
 
 int CrossingMap::addColor(uint32_t colour) {
     if (colour == 0) return 0;
@@ -43,14 +42,12 @@ void CrossingMap::addEdge(int x, int row, int nextX, int index, bool first) {
     }
     const int dx = std::clamp(nextX - x, -8191, 8191);
     std::vector<Crossing>& words = rows_[row];
-    std::vector<bool>& marks = firsts_[row];
     size_t at = 0;
     while (at < words.size() &&
            (x > words[at].x || (x == words[at].x && !(first && dx < words[at].dx)))) {
         ++at;
     }
     words.insert(words.begin() + static_cast<long>(at), Crossing{x, index, dx});
-    marks.insert(marks.begin() + static_cast<long>(at), first);
 }
 
 int CrossingMap::regionAt(double x, double y) const {

@@ -45,6 +45,5 @@ class CrossingMap {
     int height_;
     std::vector<uint32_t> palette_{0};
     std::vector<std::vector<Crossing>> rows_;
-    std::vector<std::vector<bool>> firsts_;
     int outOfRange_ = 0;
 };

@@ -24,20 +24,6 @@ Box boundsOf(const Polygon& polygon) {
     return b;
 }
 
-bool containsPoint(const Polygon& polygon, Point p) {
-    bool inside = false;
-    const size_t n = polygon.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Point a = polygon[j];
-        const Point b = polygon[i];
-        if ((a.y <= p.y) != (b.y <= p.y)) {
-            const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (x > p.x) inside = !inside;
-        }
-    }
-    return inside;
-}
-
 double signedArea(const Polygon& polygon) {
     double sum = 0;
     for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {

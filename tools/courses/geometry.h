@@ -30,12 +30,10 @@ struct Box {
     bool contains(Point p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 
-// A closed polygon: the last point joins the first. Insideness is even-odd, with edges
-// taken as half-open in y so that every point has one answer.
+// A closed polygon: the last point joins the first.
 using Polygon = std::vector<Point>;
 
 Box boundsOf(const Polygon& polygon);
-bool containsPoint(const Polygon& polygon, Point p);
 double signedArea(const Polygon& polygon);
 Point centroidOf(const std::vector<Point>& points);
 

@@ -15,7 +15,6 @@ class HeightMap {
     HeightMap(const CrossingMap& map, const std::vector<int>& heights);
 
     int32_t heightAt(int32_t x, int32_t z) const;
-    uint8_t cell(int x, int z) const { return cells_[z * 256 + x]; }
 
   private:
     static void blurPass(std::vector<uint8_t>& d, const std::vector<uint8_t>& s, int w, int h);

@@ -26,19 +26,6 @@ void RgbImage::fillRect(int x0, int y0, int x1, int y1, uint32_t rgb) {
     }
 }
 
-void RgbImage::blend(int x, int y, uint32_t rgb, double alpha) {
-    alpha = std::clamp(alpha, 0.0, 1.0);
-    const uint32_t old = get(x, y);
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double a = (old >> shift) & 0xFF;
-        const double b = (rgb >> shift) & 0xFF;
-        const auto c = static_cast<uint32_t>(a + (b - a) * alpha + 0.5);
-        out |= std::min(c, 255u) << shift;
-    }
-    set(x, y, out);
-}
-
 RgbImage RgbImage::scaled(int factor) const {
     factor = std::max(factor, 1);
     RgbImage out(width_ * factor, height_ * factor);

@@ -16,8 +16,6 @@ class RgbImage {
     uint32_t get(int x, int y) const;
     void set(int x, int y, uint32_t rgb);
     void fillRect(int x0, int y0, int x1, int y1, uint32_t rgb);
-    // Mixes rgb into the pixel with weight alpha (0..1).
-    void blend(int x, int y, uint32_t rgb, double alpha);
 
     // Each pixel becomes a factor x factor block.
     RgbImage scaled(int factor) const;
