@@ -152,7 +152,7 @@ TEST_P(CourseFiles, SourceNamesTheTableTeesAndPins) {
     ASSERT_TRUE(p.errors.empty());
     ASSERT_EQ(p.source.holes.size(), 3u);
     for (int k = 0; k < 3; ++k) {
-        const HoleSpec& s = p.source.holes[k];
+        const CourseHole& s = p.source.holes[k];
         EXPECT_EQ(s.number, GetParam() * 3 + k + 1);
         EXPECT_EQ(s.tee.x, hole(k).teeX);
         EXPECT_EQ(s.tee.y, hole(k).teeY);

@@ -111,7 +111,7 @@ Fidelity compare(const CoursePainter& painter, const CrossingMap& map) {
 
 bool checkHoles(const CourseSource& source, const CrossingMap& map, const std::string& name) {
     bool ok = true;
-    for (const HoleSpec& h : source.holes) {
+    for (const CourseHole& h : source.holes) {
         const int tee = decodeSurfaceColour(map.colourAt(h.tee.x, h.tee.y)).kind;
         const int pin = decodeSurfaceColour(map.colourAt(h.pin.x, h.pin.y)).kind;
         if (tee != static_cast<int>(Surface::Tee)) {

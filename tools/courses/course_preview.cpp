@@ -55,7 +55,7 @@ void drawNumber(RgbImage& image, int number, int x, int y) {
 }  // namespace
 
 CoursePreview::CoursePreview(const CrossingMap& map, const HeightMap& heights,
-                             const std::vector<HoleSpec>& holes)
+                             const std::vector<CourseHole>& holes)
     : map_(map), heights_(heights), holes_(holes) {}
 
 uint32_t CoursePreview::surfaceTexel(int kind, int x, int y) const {
@@ -130,7 +130,7 @@ RgbImage CoursePreview::reliefView() const {
 }
 
 void CoursePreview::markHoles(RgbImage& image) const {
-    for (const HoleSpec& h : holes_) {
+    for (const CourseHole& h : holes_) {
         const int tx = static_cast<int>(h.tee.x), ty = static_cast<int>(h.tee.y);
         image.fillRect(tx - 1, ty - 1, tx + 2, ty + 2, 0xFFFFFF);
         drawNumber(image, h.number, tx + 4, ty - 2);

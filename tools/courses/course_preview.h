@@ -14,7 +14,7 @@
 class CoursePreview {
   public:
     CoursePreview(const CrossingMap& map, const HeightMap& heights,
-                  const std::vector<HoleSpec>& holes);
+                  const std::vector<CourseHole>& holes);
 
     RgbImage topView() const;
     RgbImage reliefView() const;
@@ -25,5 +25,5 @@ class CoursePreview {
 
     const CrossingMap& map_;
     const HeightMap& heights_;
-    const std::vector<HoleSpec>& holes_;
+    const std::vector<CourseHole>& holes_;
 };

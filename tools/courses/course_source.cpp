@@ -175,7 +175,7 @@ void readStatement(const Statement& s, CourseParse& out) {
         return;
     }
     if (head == "hole") {
-        HoleSpec h;
+        CourseHole h;
         h.line = s.line;
         if (r.integer(h.number, "the hole number") && r.keyword("tee") &&
             r.number(h.tee.x, "the tee") && r.number(h.tee.y, "the tee") && r.keyword("pin") &&

@@ -36,7 +36,7 @@ struct Layer {
     int line = 0;
 };
 
-struct HoleSpec {
+struct CourseHole {
     int number = 0;
     Point tee;
     Point pin;
@@ -49,7 +49,7 @@ struct CourseSource {
     int ground = 128;             // height byte of level 0
     std::optional<Surface> base;  // the surface outside every shape
     int baseLevel = 0;
-    std::vector<HoleSpec> holes;
+    std::vector<CourseHole> holes;
     std::vector<Layer> layers;
 };
 
