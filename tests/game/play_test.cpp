@@ -30,12 +30,6 @@ bool startFromMenu(GameRun& run, int32_t key) {
 
 std::string textOf(const Ref<Vtext>& t) { return t && t->getText() ? t->getText()->text() : ""; }
 
-int64_t distanceToPin(Golf& g) {
-    int64_t dx = int64_t(g.ball->getWorldX()) - g.pin->getWorldX();
-    int64_t dz = int64_t(g.ball->getWorldZ()) - g.pin->getWorldZ();
-    return fixedSqrt((dx * dx + dz * dz) >> 15);
-}
-
 std::vector<uint8_t> settingsRecord(int32_t hole, int32_t total, int32_t flags = 0) {
     return {uint8_t(hole), uint8_t(hole >> 8), uint8_t(total), uint8_t(total >> 8),
             uint8_t(flags), 0, 0xAA, 0xBB, 0xCC, 0xDD};
@@ -242,4 +236,456 @@ TEST(GamePlay, FullSwingSoundsSwingBeforeHitAndPuttOnlyHit) {
         }
         EXPECT_GE(run.game().strokes, 1);
     }
+}
+
+namespace {
+// Walks from the ball towards the pin until the ground is water; that point, or none.
+bool firstWaterOnLine(Golf& g, Fixed& wx, Fixed& wz) {
+    Fixed bx = g.ball->getWorldX(), bz = g.ball->getWorldZ();
+    for (int32_t i = 0; i <= 400; ++i) {
+        Fixed x = Fixed(bx + (int64_t(g.pin->getWorldX()) - bx) * i / 400);
+        Fixed z = Fixed(bz + (int64_t(g.pin->getWorldZ()) - bz) * i / 400);
+        if (g.terrain->textureAt(x, z) == 3) {
+            wx = x;
+            wz = z;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
+    GameRun run(settingsRecord(1, 0));
+    int32_t phase = 0;
+    Fixed lieX = 0, lieZ = 0;
+    bool sank = false, shadowHidden = false;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        switch (phase) {
+            case 0: {
+                if (!startFromMenu(r, 'R')) return true;
+                Fixed wx = 0, wz = 0;
+                if (!firstWaterOnLine(g, wx, wz)) return false;
+                // Six units short of the water, on the line to the pin.
+                int64_t dx = int64_t(g.pin->getWorldX()) - g.ball->getWorldX();
+                int64_t dz = int64_t(g.pin->getWorldZ()) - g.ball->getWorldZ();
+                int64_t length = fixedSqrt((dx * dx + dz * dz) >> 15);
+                lieX = Fixed(wx - dx * toFixed(6) / length);
+                lieZ = Fixed(wz - dz * toFixed(6) / length);
+                g.ball->setWorldPosition(lieX, g.terrain->heightAt(lieX, lieZ), lieZ);
+                g.prepareShot();
+                r.press('1');
+                phase = 1;
+                return true;
+            }
+            case 1:
+                if (g.clubMenu->hasParent()) r.pressWhenIdle('*');
+                else if (g.club == kPutter && aimingReady(g)) r.press(5), phase = 2;
+                return true;
+            case 2:
+                if (g.state == GameState::kPowerMeter && g.power >= 60 * 49152)
+                    r.pressWhenIdle(5), phase = 3;
+                return true;
+            default:
+                if (g.state == GameState::kWater) {
+                    sank = true;
+                    shadowHidden = g.mapShadow->getX() == toFixed(-1000);
+                }
+                return !(sank && g.state == GameState::kAiming) && g.state != GameState::kHoleOver;
+        }
+    });
+    Golf& g = run.game();
+    ASSERT_TRUE(sank);
+    EXPECT_TRUE(shadowHidden);
+    EXPECT_GE(soundAt(run, "water"), 0);
+    EXPECT_EQ(g.strokes, 2);
+    EXPECT_EQ(g.ball->getWorldX(), lieX);
+    EXPECT_EQ(g.ball->getWorldZ(), lieZ);
+    EXPECT_EQ(g.golfer->getWorldX(), lieX);
+    EXPECT_TRUE(g.view->hasParent());
+    EXPECT_FALSE(g.map->hasParent());
+}
+
+TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
+    GameRun run;
+    int32_t phase = 0;
+    bool messageShown = false, mapShown = false;
+    int32_t strokesThen = 0;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        switch (phase) {
+            case 0:
+                if (startFromMenu(r, 'N')) phase = 1;
+                return true;
+            case 1:
+                // Turn round to face the near southern edge of the course.
+                if (g.queuedKeys() > 0) return true;
+                // The arrow, not '6': that key would leave "6 Right" highlighted in the legend.
+                if (headingGap(g.aimHeading, 0x4000) > 64) r.press(2);
+                else r.press(5), phase = 2;
+                return true;
+            case 2:
+                if (g.state == GameState::kPowerMeter && g.power >= 90 * 49152)
+                    r.pressWhenIdle(5), phase = 3;
+                return true;
+            case 3:
+                if (g.state == GameState::kMap && g.messageText) {
+                    messageShown = g.messageText->hasParent() &&
+                                   textOf(g.messageText) == "Out of bounds";
+                    mapShown = g.map->hasParent() && !g.view->hasParent();
+                    strokesThen = g.strokes;
+                    r.pressWhenIdle(5);
+                    phase = 4;
+                }
+                return g.state != GameState::kHoleOver;
+            default: return g.state != GameState::kAiming;
+        }
+    });
+    Golf& g = run.game();
+    EXPECT_TRUE(messageShown);
+    EXPECT_TRUE(mapShown);
+    EXPECT_EQ(strokesThen, 2);
+    EXPECT_EQ(g.state, GameState::kAiming);
+    EXPECT_FALSE(g.messageText);
+    EXPECT_FALSE(g.map->hasParent());
+    EXPECT_TRUE(g.view->hasParent());
+    EXPECT_EQ(g.ball->getWorldX(), toFixed(89));
+    EXPECT_EQ(g.ball->getWorldZ(), toFixed(447));
+}
+
+TEST(GamePlay, HoleOutScoresAgainstParAndStartsTheNextHole) {
+    GameRun run;
+    std::string title, line;
+    int32_t strokes = 0, strokesShown = -1, totalShown = -1;
+    bool panelShown = false;
+    int32_t incup = -1, music = -1;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (g.state == GameState::kHoleOver && title.empty()) {
+            title = textOf(g.scoreTitle);
+            line = textOf(g.holeResultText);
+            strokes = g.strokes;
+            strokesShown = g.strokesField->getFieldChar(0) - '0';
+            totalShown = g.totalField->getFieldChar(0) - '0';
+            panelShown = g.scorePanel->hasParent();
+            incup = soundAt(r, "incup");
+            music = incup >= 0 ? soundAt(r, "music", incup) : -1;
+        }
+        if (!title.empty() && g.holeIndex == 1 && aimingReady(g)) return false;
+        return r.autoplay();
+    });
+    Golf& g = run.game();
+    ASSERT_FALSE(title.empty());
+    ASSERT_LT(strokes, 10);
+    const char* titles[] = {"", "Eagle!", "Birdie!", "Par"};
+    EXPECT_EQ(title, strokes <= 3 ? titles[strokes] : "Score");
+    std::string expected = strokes < 3 ? "Hole 1: -" + std::to_string(3 - strokes)
+                                       : "Hole 1: +" + std::to_string(strokes - 3);
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(strokesShown, strokes);
+    EXPECT_EQ(totalShown, strokes);
+    EXPECT_TRUE(panelShown);
+    EXPECT_GE(incup, 0);
+    EXPECT_GT(music, incup);
+    EXPECT_EQ(g.holeIndex, 1);
+    EXPECT_EQ(g.totalStrokes, strokes);
+    EXPECT_FALSE(g.scorePanel->hasParent());
+    EXPECT_EQ(g.ball->getWorldX(), toFixed(255));
+    EXPECT_EQ(g.ball->getWorldZ(), toFixed(148));
+}
+
+TEST(GamePlay, HoleFourLoadsTheNextCourseFileAndHoleThreeKeepsIt) {
+    GameRun run(settingsRecord(1, 0));
+    Ref<Vsprite> maps[4];
+    Ref<VpolyTerrain> terrains[4];
+    std::string names[4];
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (inMenu(g)) {
+            r.pressWhenIdle('R');
+            return true;
+        }
+        if (aimingReady(g) && g.strokes == 0 && g.holeIndex <= 3 && !maps[g.holeIndex]) {
+            maps[g.holeIndex] = g.map;
+            terrains[g.holeIndex] = g.terrain;
+            names[g.holeIndex] = g.courseName->text();
+            if (g.holeIndex == 3) return false;
+        }
+        return r.autoplay();
+    });
+    ASSERT_TRUE(maps[1] && maps[2] && maps[3]);
+    EXPECT_EQ(names[1], "holes_1-3");
+    EXPECT_EQ(names[2], "holes_1-3");
+    EXPECT_EQ(names[3], "holes_4-6");
+    EXPECT_EQ(maps[1], maps[2]);
+    EXPECT_NE(maps[2], maps[3]);
+    // The one terrain object is refilled from the new file.
+    EXPECT_EQ(terrains[1], terrains[3]);
+    EXPECT_EQ(run.game().ball->getWorldX(), toFixed(94));
+}
+
+TEST(GamePlay, ResumeStartsTheSavedHoleWithTheSavedTotal) {
+    GameRun run(settingsRecord(5, 20));
+    run.play(240, 320, [](GameRun& r) { return !startFromMenu(r, 'R'); });
+    Golf& g = run.game();
+    EXPECT_EQ(g.holeIndex, 5);
+    EXPECT_EQ(g.totalStrokes, 20);
+    EXPECT_EQ(g.holeLabel->getFieldChar(0), '6');
+    EXPECT_EQ(g.ball->getWorldX(), toFixed(376));
+    EXPECT_STREQ(g.courseName->text(), "holes_4-6");
+}
+
+TEST(GamePlay, ResumeDuringAHoleGoesBackToTheSameShot) {
+    GameRun run;
+    int32_t phase = 0;
+    Fixed x = 0, z = 0;
+    int32_t strokes = -1;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (phase == 0) {
+            if (!startFromMenu(r, 'N')) return true;
+            r.press('9');
+            phase = 1;
+            return true;
+        }
+        if (phase == 1) {
+            if (inMenu(g) && g.view->hasParent()) {
+                x = g.ball->getWorldX(), z = g.ball->getWorldZ(), strokes = g.strokes;
+                r.pressWhenIdle('R');
+                phase = 2;
+            }
+            return true;
+        }
+        return !aimingReady(g);
+    });
+    Golf& g = run.game();
+    EXPECT_EQ(g.holeIndex, 0);
+    EXPECT_EQ(g.strokes, strokes);
+    EXPECT_EQ(g.ball->getWorldX(), x);
+    EXPECT_EQ(g.ball->getWorldZ(), z);
+    EXPECT_FALSE(g.mainMenu->hasParent());
+}
+
+TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
+    GameRun run(settingsRecord(4, 14, 2));
+    int32_t strokes = 0;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (inMenu(g) && g.holeIndex == 0) {
+            r.pressWhenIdle('R');
+            return true;
+        }
+        if (g.state == GameState::kHoleOver) {
+            strokes = g.strokes;
+            return false;
+        }
+        return r.autoplay();
+    });
+    ASSERT_GT(strokes, 0);
+    int32_t total = 14 + strokes;
+    std::vector<uint8_t> expected = {5, 0, uint8_t(total), uint8_t(total >> 8), 2, 0,
+                                     0xAA, 0xBB, 0xCC, 0xDD};
+    EXPECT_EQ(run.settingsFile(), expected);
+    EXPECT_EQ(run.game().golferBaseFrame, 36);
+}
+
+TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
+    GameRun run;
+    std::vector<std::vector<uint8_t>> files;
+    std::vector<std::string> labels;
+    size_t soundsWhenMuted = 0;
+    int32_t phase = 0;
+    const int32_t keys[] = {'S', 'F', 'F', 'S', 'S'};
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (phase < 5) {
+            if (!inMenu(g) || g.queuedKeys() > 0) return true;
+            if (phase > 0) {
+                files.push_back(r.settingsFile());
+                labels.push_back(textOf(staticRef<Vtext>(g.soundItem)) + "/" +
+                                 textOf(staticRef<Vtext>(g.figureItem)));
+            }
+            r.press(keys[phase++]);
+            return true;
+        }
+        if (phase == 5) {
+            if (!inMenu(g) || g.queuedKeys() > 0) return true;
+            files.push_back(r.settingsFile());
+            labels.push_back(textOf(staticRef<Vtext>(g.soundItem)) + "/" +
+                             textOf(staticRef<Vtext>(g.figureItem)));
+            soundsWhenMuted = r.sounds().size();
+            r.press('N');
+            phase = 6;
+            return true;
+        }
+        if (phase == 6 && aimingReady(g)) r.press(5), phase = 7;
+        if (phase == 7 && g.state == GameState::kPowerMeter && g.power > 10 * 49152)
+            r.pressWhenIdle(5), phase = 8;
+        return !(phase == 8 && g.strokes == 1 && g.state == GameState::kAiming);
+    });
+    ASSERT_EQ(files.size(), 5u);
+    const uint8_t flags[] = {1, 3, 1, 0, 1};
+    const char* expected[] = {"Sound off/Male player", "Sound off/Female player",
+                              "Sound off/Male player", "Sound on/Male player",
+                              "Sound off/Male player"};
+    for (size_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(files[i].size(), 10u) << i;
+        EXPECT_EQ(files[i][4], flags[i]) << i;
+        EXPECT_EQ(files[i][5], 0) << i;
+        EXPECT_EQ(labels[i], expected[i]) << i;
+    }
+    // A whole shot while muted plays nothing.
+    EXPECT_EQ(run.sounds().size(), soundsWhenMuted);
+    EXPECT_EQ(run.game().strokes, 1);
+}
+
+namespace {
+Ref<Vtext> helpText(Golf& g) {
+    for (Ref<Vsprite> s = g.getFirstChild(); s; s = s->nextSibling) {
+        if (s->fillColor == 0x80008080 && s != g.aboutPanel && s->getHeight() > g.getHeight())
+            return staticRef<Vtext>(s);
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
+    GameRun run;
+    std::vector<Fixed> positions;
+    std::vector<int32_t> keys = {3};
+    keys.insert(keys.end(), 8, 4);
+    keys.insert(keys.end(), 8, 3);
+    size_t phase = 0;
+    int32_t textHeight = 0;
+    bool closed = false;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (phase == 0) {
+            if (inMenu(g) && r.pressWhenIdle('H')) phase = 1;
+            return true;
+        }
+        if (g.queuedKeys() > 0) return true;
+        Ref<Vtext> help = helpText(g);
+        if (phase <= keys.size() + 1) {
+            if (!help) return true;
+            positions.push_back(help->getY());
+            textHeight = help->getHeight();
+            r.press(phase <= keys.size() ? keys[phase - 1] : 5);
+            ++phase;
+            return true;
+        }
+        closed = !help;
+        return !(closed && inMenu(g));
+    });
+    ASSERT_EQ(positions.size(), keys.size() + 1);
+    EXPECT_EQ(positions[0], 0);
+    EXPECT_EQ(positions[1], 0);  // up at the top does nothing
+    Fixed page = positions[1] - positions[2];
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(page % toFixed(1), 0);
+    EXPECT_LT(page, toFixed(320));
+    // Down moves a page at a time until the end of the text is on screen, then nothing.
+    for (size_t i = 2; i <= 9; ++i) {
+        Fixed step = positions[i - 1] - positions[i];
+        EXPECT_TRUE(step == page || step == 0) << i;
+        if (step == 0) EXPECT_LE(textHeight + (positions[i] >> 15), 320) << i;
+    }
+    EXPECT_LT(positions[9], 0);
+    // Up comes back page by page to the top and stays there.
+    for (size_t i = 10; i <= 17; ++i) {
+        Fixed expected = positions[i - 1] < 0 ? positions[i - 1] + page : positions[i - 1];
+        EXPECT_EQ(positions[i], expected) << i;
+    }
+    EXPECT_EQ(positions[17], 0);
+    EXPECT_TRUE(closed);
+}
+
+TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {
+    GameRun run;
+    int32_t phase = 0;
+    bool shownAfterArrow = false, tinted = false;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (g.queuedKeys() > 0) return true;
+        switch (phase) {
+            case 0:
+                if (inMenu(g)) r.press('A'), phase = 1;
+                return true;
+            case 1:
+                if (g.aboutPanel->hasParent()) r.press(3), phase = 2;
+                return true;
+            case 2:
+                shownAfterArrow = g.aboutPanel->hasParent() && !g.mainMenu->hasParent();
+                tinted = g.aboutPanel->fillColor == 0x80008080;
+                r.press(5);
+                phase = 3;
+                return true;
+            default: return !(inMenu(g) && !g.aboutPanel->hasParent());
+        }
+    });
+    EXPECT_TRUE(shownAfterArrow);
+    EXPECT_TRUE(tinted);
+    EXPECT_FALSE(run.game().aboutPanel->hasParent());
+}
+
+TEST(GamePlay, EscapeInTheMenuEndsTheProgramWithStatusZero) {
+    GameRun run;
+    run.play(240, 320, [](GameRun& r) {
+        if (inMenu(r.game())) r.pressWhenIdle(7);
+        return true;
+    });
+    EXPECT_EQ(run.exitStatus(), 0);
+}
+
+TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames) {
+    GameRun run;
+    int32_t phase = 0;
+    bool menuBack = false;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        switch (phase) {
+            case 0:
+                if (startFromMenu(r, 'N')) r.press('1'), phase = 1;
+                return true;
+            case 1:
+                if (g.clubMenu->hasParent()) g.setSize(320, 240), phase = 2;
+                return true;
+            case 2:
+                // The club menu comes back at the new size.
+                if (g.getWidth() == 320 && g.clubMenu->hasParent()) {
+                    menuBack = g.clubMenu->getX() ==
+                               toFixed(320 - g.clubMenu->getWidth() - 2);
+                    r.pressWhenIdle(5);
+                    phase = 3;
+                }
+                return true;
+            case 3:
+                if (aimingReady(g)) r.press(5), phase = 4;
+                return true;
+            case 4:
+                if (g.state == GameState::kPowerMeter && g.power > 30 * 49152) {
+                    g.setSize(176, 208);
+                    phase = 5;
+                }
+                return true;
+            case 5:
+                if (g.state == GameState::kPowerMeter && g.power > 60 * 49152)
+                    r.pressWhenIdle(5), phase = 6;
+                return true;
+            case 6:
+                if (g.state == GameState::kFlight || g.state == GameState::kMapFlight)
+                    g.setSize(240, 320), phase = 7;
+                return true;
+            default: return !(g.strokes == 1 && aimingReady(g));
+        }
+    });
+    Golf& g = run.game();
+    EXPECT_TRUE(menuBack);
+    EXPECT_EQ(g.getWidth(), 240);
+    EXPECT_EQ(g.getHeight(), 320);
+    EXPECT_EQ(g.view->getWidth(), 240);
+    EXPECT_EQ(g.view->horizon, 100);
+    EXPECT_EQ(g.strokes, 1);
+    EXPECT_EQ(g.aimLegend->getX(), toFixed(240 - g.aimLegend->getWidth() - 2));
 }
