@@ -589,7 +589,9 @@ TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
     for (size_t i = 2; i <= 9; ++i) {
         Fixed step = positions[i - 1] - positions[i];
         EXPECT_TRUE(step == page || step == 0) << i;
-        if (step == 0) EXPECT_LE(textHeight + (positions[i] >> 15), 320) << i;
+        if (step == 0) {
+            EXPECT_LE(textHeight + (positions[i] >> 15), 320) << i;
+        }
     }
     EXPECT_LT(positions[9], 0);
     // Up comes back page by page to the top and stays there.

@@ -1,0 +1,426 @@
+// The shot, flight and map operations on a bare game: no data files, a flat course of one
+// surface, and just the sprites and texts the operations touch.
+#include <gtest/gtest.h>
+
+#include "game/golf.h"
+#include "game/tables.h"
+#include "runtime/stream.h"
+#include "terrain/phob.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/terrain_view.h"
+#include "terrain/vector.h"
+#include "text/menu.h"
+#include "text/text.h"
+
+namespace {
+class FixedClock : public ClockSource {
+public:
+    int32_t now() override { return time; }
+    void sleep(int32_t ms) override { time += ms > 0 ? ms : 0; }
+    int32_t time = 0;
+};
+
+// A course of one surface kind everywhere, flat at height 0.
+Ref<VpolyTerrain> flatCourse(int32_t kind, Fixed friction, Fixed bounce) {
+    Ref<VpolyTerrain> t = make<VpolyTerrain>();
+    t->setup(512, 512, 16, 2);
+    t->finishEdges();
+    t->setTexture(0, nullptr, kind);
+    t->setSurface(0, friction, bounce);
+    return t;
+}
+
+class BareGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setClockSource(&clock);
+        setGravity(kCourseGravity);
+        g = make<Golf>();
+        g->setSize(240, 320);
+        useCourse(2, 9830, 2048);
+        g->view = make<Vterrain>(240, 320, true);
+        g->view->terrain = g->terrain;
+        for (Ref<Vsprite>* s : {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin,
+                                &g->golfer, &g->meterPanel, &g->meterBar, &g->map, &g->scorePanel,
+                                &g->hudPanel})
+            *s = make<Vsprite>();
+        for (Ref<Vtext>* t : {&g->clubLabel, &g->distanceLabel, &g->scoreTitle,
+                              &g->holeResultText, &g->strokesField, &g->totalField})
+            *t = make<Vtext>(lit(""));
+        g->strokesField->setFieldWidth(3);
+        g->totalField->setFieldWidth(4);
+        g->distanceLabel->setFieldWidth(3);
+        g->aimLegend = make<Vmenu>();
+        g->mapLegend = make<Vmenu>();
+        g->clubMenu = make<Vmenu>();
+        g->golferBaseFrame = 13;
+        placeBall(toFixed(100), toFixed(400));
+        g->pin->setWorldPosition(toFixed(100), 0, toFixed(200));
+    }
+    void TearDown() override { setClockSource(nullptr); }
+
+    void useCourse(int32_t kind, Fixed friction, Fixed bounce) {
+        g->terrain = flatCourse(kind, friction, bounce);
+        g->physics->setTerrain(g->terrain);
+        if (g->view) g->view->terrain = g->terrain;
+    }
+    void placeBall(Fixed x, Fixed z) {
+        g->ball->setWorldPosition(x, 0, z);
+        g->view->setWorldPosition(x, toFixed(8), z);
+    }
+    // Puts the ball in flight at (x, y, z) with velocity (vx, vy, vz).
+    void fly(Fixed x, Fixed y, Fixed z, Fixed vx, Fixed vy, Fixed vz) {
+        g->physics->setPosition(x, y, z);
+        g->physics->setVelocity(vx, vy, vz);
+        g->lastLie->set(g->ball->getWorldX(), 0, g->ball->getWorldZ());
+        g->frameDuration = 16;
+    }
+
+    FixedClock clock;
+    Ref<Golf> g;
+};
+}  // namespace
+
+TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
+    struct Case {
+        Fixed distance;
+        int32_t kind;
+        int32_t club;
+    };
+    const Case cases[] = {
+        {15434611, 2, 0},            // beyond the 1-iron: still the 1-iron
+        {15434610, 2, 0},            // exactly 230 yards
+        {14428006, 2, 0},            // just past the 2-iron's carry
+        {14428005, 2, 1},            // exactly 215 yards
+        {9394981, 2, 5},             // just past 140 yards: the 6-iron
+        {9394980, 2, 6},             //
+        {7381771, 2, 7},             //
+        {7381770, 2, 8},             // 110 yards and everything down to 60: the 9-iron
+        {4026420, 2, 8},             // exactly the wedge's carry picks from the irons
+        {4026420, 4, 8},             // even on the green
+        {4026419, 2, kWedge},        // just below it: the wedge off the green
+        {4026419, 4, kPutter},       // and the putter on it
+        {0, 4, kPutter},
+        {0, 7, kWedge},
+    };
+    for (const Case& c : cases) {
+        useCourse(c.kind, 9830, 2048);
+        g->pickClubForDistance(c.distance);
+        EXPECT_EQ(g->club, c.club) << c.distance << " kind " << c.kind;
+        std::string label = g->clubLabel->getText()->text();
+        EXPECT_EQ(label, std::string(clubLabels[c.club]->text() + 2)) << c.distance;
+        EXPECT_EQ(g->golfer->getFrame(), c.club == kPutter ? 13 + 17 : 13) << c.distance;
+    }
+    g->selectClub(kClubCount);  // out of range: nothing changes
+    EXPECT_EQ(g->club, kWedge);
+}
+
+TEST(ShotCarry, ScalesTheTableCarryByThePowerWithTruncation) {
+    EXPECT_EQ(Golf::shotCarry(0, 0x640000), 15434610);
+    EXPECT_EQ(Golf::shotCarry(0, 0x320000), 7717305);
+    EXPECT_EQ(Golf::shotCarry(0, 0x460000), 10804227);
+    EXPECT_EQ(Golf::shotCarry(kPutter, 0x640000), 2236900);
+    EXPECT_EQ(Golf::shotCarry(8, 0x320000), 3690885);
+    // 16.16 percent below half a percent step counts as the step below.
+    EXPECT_EQ(Golf::shotCarry(0, 0x7FFF), 0);
+    EXPECT_EQ(Golf::shotCarry(0, 0x8000), 15434610 / 200);
+}
+
+TEST(ShotCarry, LaunchSpeedsCarryTheDistanceWithoutDrag) {
+    for (int32_t club = 0; club < kPutter; ++club) {
+        for (int32_t power : {0x640000, 0x320000, 0x460000}) {
+            Fixed h = 0, w = 0;
+            Golf::launchSpeeds(club, power, h, w);
+            // Range of a drag-free flight: 2 h w / g.
+            int64_t range = (2 * int64_t(h) * w) / 736945;
+            Fixed carry = Golf::shotCarry(club, power);
+            // Within the parabolic sine's few percent.
+            EXPECT_NEAR(range, carry, carry / 16) << club << " " << power;
+            EXPECT_GT(w, 0);
+        }
+    }
+    Fixed h = 0, w = 0;
+    Golf::launchSpeeds(kPutter, 0x640000, h, w);
+    EXPECT_EQ(w, 0);
+    EXPECT_NEAR(h, 28.6 * 32768, 400);  // sqrt(12 x 68.26)
+}
+
+TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
+    g->club = 8;
+    g->power = 0x640000;
+    g->aimHeading = 0x1000;  // north-east: +x and -z alike
+    g->windStrength = 0x40000;
+    g->windDirection = 0;
+    g->restFrames = 7;
+    g->hitBall();
+    EXPECT_EQ(g->state, GameState::kFlight);
+    EXPECT_EQ(g->strokes, 1);
+    EXPECT_EQ(g->restFrames, 0);
+    EXPECT_EQ(g->lastLie->x, g->ball->getWorldX());
+    EXPECT_EQ(g->lastLie->z, g->ball->getWorldZ());
+    EXPECT_EQ(g->physics->position->x, g->ball->getWorldX());
+    Ref<Vector> v = g->physics->velocity;
+    EXPECT_GT(v->x, 0);
+    EXPECT_NEAR(v->x, -v->z, 8);
+    EXPECT_GT(v->y, 0);
+    EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, 201564), fixedSin(0)));
+    EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, 201564), fixedCos(0)));
+    EXPECT_EQ(g->physics->wind->y, 0);
+}
+
+TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
+    g->state = GameState::kPowerMeter;
+    g->power = 0;
+    g->frameDuration = 16;
+    g->aimHeading = 1000;
+    g->keyPressed(5);
+    g->runPowerMeter();
+    EXPECT_EQ(g->state, GameState::kPowerMeter);
+    EXPECT_EQ(g->power, 49152);
+    EXPECT_EQ(g->meterBar->getHeight(), 0);
+    g->runPowerMeter();
+    EXPECT_EQ(g->power, 2 * 49152);
+    EXPECT_EQ(g->meterBar->getHeight(), 1);
+    EXPECT_EQ(g->meterBar->getY(), toFixed(99));
+    for (int32_t key : {5, int32_t('5'), 32, 10}) {
+        g->state = GameState::kPowerMeter;
+        g->power = 10 * 49152;
+        clock.time = 0x123;
+        g->club = key == 32 ? kPutter : 3;
+        g->keyPressed(key);
+        g->runPowerMeter();
+        EXPECT_EQ(g->state, key == 32 ? GameState::kPutt : GameState::kSwing) << key;
+        EXPECT_EQ(g->power, 10 * 49152) << key;
+        EXPECT_EQ(g->aimHeading, 1000) << key;
+    }
+}
+
+TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
+    struct Case {
+        int32_t time;
+        int32_t key;
+        int32_t change;
+    };
+    const Case cases[] = {
+        {0x123, 0, 0x123 - 0x400}, {0x7FF + 0x800, 0, 0x3FF}, {0x400, 0, 0},
+        {0x000, 0, -0x400},        {0x123, 5, 0},              {0x123, '5', 0},
+    };
+    for (const Case& c : cases) {
+        g->state = GameState::kPowerMeter;
+        g->power = 0x640000;
+        g->aimHeading = 5000;
+        g->club = 4;
+        g->frameDuration = 16;
+        clock.time = c.time;
+        if (c.key) g->keyPressed(c.key);
+        g->runPowerMeter();
+        EXPECT_EQ(g->state, GameState::kSwing) << c.time;
+        EXPECT_EQ(g->aimHeading, 5000 + c.change) << c.time << " " << c.key;
+        EXPECT_EQ(g->power, 0x640000);
+    }
+}
+
+TEST_F(BareGame, MeterRisesAtMostFiftyMillisecondsAFrameAndKeySixCancels) {
+    g->state = GameState::kPowerMeter;
+    g->power = 49152;
+    g->frameDuration = 400;
+    g->runPowerMeter();
+    EXPECT_EQ(g->power, 49152 + 50 * 3072);
+    g->power = 0x640000 - 10;
+    g->runPowerMeter();
+    EXPECT_EQ(g->state, GameState::kPowerMeter);
+    EXPECT_EQ(g->power, 0x640000);
+    g->addChild(g->meterPanel);
+    g->aimHeading = 77;
+    g->keyPressed(6);
+    g->runPowerMeter();
+    EXPECT_EQ(g->state, GameState::kAiming);
+    EXPECT_FALSE(g->meterPanel->hasParent());
+    EXPECT_EQ(g->aimHeading, 77);
+    EXPECT_EQ(g->strokes, 0);
+}
+
+TEST_F(BareGame, CameraPivotsOnlyPastFiveAndAHalfDegrees) {
+    for (int32_t start : {0, 0x7F00, 0x4000}) {
+        g->view->setHeading(start);
+        g->aimHeading = start;
+        Fixed pivotX = g->view->getWorldX() + mul(kOne * 23, g->view->sine);
+        Fixed pivotZ = g->view->getWorldZ() - mul(kOne * 23, g->view->cosine);
+        for (int32_t i = 1; i <= 4; ++i) {
+            g->rotateAim(128);
+            EXPECT_EQ(g->view->getHeading(), start) << start << " " << i;
+        }
+        g->rotateAim(128);
+        EXPECT_EQ(g->view->getHeading(), (start + 640) & 0x7FFF) << start;
+        // The pivot is the ball 23 units ahead: it stays put.
+        Fixed x = g->view->getWorldX() + mul(kOne * 23, g->view->sine);
+        Fixed z = g->view->getWorldZ() - mul(kOne * 23, g->view->cosine);
+        EXPECT_NEAR(x, pivotX, 64);
+        EXPECT_NEAR(z, pivotZ, 64);
+        // Back the other way: four turns stay, the fifth follows.
+        for (int32_t i = 1; i <= 4; ++i) g->rotateAim(-128);
+        EXPECT_EQ(g->view->getHeading(), (start + 640) & 0x7FFF);
+        g->rotateAim(-128);
+        EXPECT_EQ(g->view->getHeading(), start & 0x7FFF);
+        EXPECT_EQ(g->aimMarkerDistance, 0);
+    }
+}
+
+TEST_F(BareGame, FitMapFramesBallAndPinWithinTheZoomLimits) {
+    struct Case {
+        int32_t width, height;
+        int32_t bx, bz, px, pz;
+        Fixed scale;
+    };
+    const Case cases[] = {
+        {240, 320, 100, 100, 110, 100, 0x10000},           // 74 x 64 box: capped at 2.0
+        {64, 64, 100, 100, 110, 100, 64 * 32768 / 74},     // small view: fits the box
+        {240, 320, 10, 500, 500, 10, 320 << 6},            // far apart: the whole course
+        {320, 240, 200, 100, 200, 300, 240 * 32768 / 264}, // taller box: fitted by height
+    };
+    for (const Case& c : cases) {
+        g->setSize(c.width, c.height);
+        g->Viewport::setSize(c.width, c.height);
+        g->ball->setWorldPosition(toFixed(c.bx), 0, toFixed(c.bz));
+        g->pin->setWorldPosition(toFixed(c.px), 0, toFixed(c.pz));
+        g->fitMap();
+        EXPECT_EQ(g->map->getScale(), c.scale) << c.width << " " << c.bx;
+        // Ball and pin both on screen, unless the whole course is shown.
+        if (c.scale == g->minMapScale.load()) continue;
+        for (int32_t x : {c.bx, c.px}) {
+            int64_t sx = (g->map->getX() + int64_t(toFixed(x)) * c.scale / 32768) >> 15;
+            EXPECT_GE(sx, 0);
+            EXPECT_LE(sx, c.width);
+        }
+    }
+}
+
+TEST_F(BareGame, ClampMapCoversTheScreenOrCentresASmallMap) {
+    struct Case {
+        Fixed scale;
+        int32_t x;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0x10000, 50, 0},        // wider than the screen: no gap on the left
+        {0x10000, -2000, -784},  // nor on the right
+        {0x10000, -100, -100},   // inside: left alone
+        {0x2000, 30, 56},        // a 128-pixel map is centred
+        {0x2000, 200, 56},
+        {0x2000, -10, 112},      // moved left beyond its margin: flush right
+    };
+    for (const Case& c : cases) {
+        g->map->setScale(c.scale);
+        g->map->setPosition(c.x, 0);
+        g->clampMap();
+        EXPECT_EQ(g->map->getX(), toFixed(c.expected)) << c.scale << " " << c.x;
+        EXPECT_EQ(g->mapOffsetX, toFixed(c.expected));
+    }
+}
+
+TEST_F(BareGame, ZoomKeepsTheCourseAtTheScreenCentre) {
+    g->map->setScale(0x10000);
+    g->map->setPosition(-300, -200);
+    g->clampMap();
+    auto centre = [&](Fixed& cx, Fixed& cz) {
+        cx = Fixed((int64_t(120) * 32768 - g->map->getX()) * 32768 / g->map->getScale());
+        cz = Fixed((int64_t(160) * 32768 - g->map->getY()) * 32768 / g->map->getScale());
+    };
+    Fixed x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    centre(x0, z0);
+    g->zoomMap(0xC000);
+    EXPECT_EQ(g->map->getScale(), 0x18000);
+    centre(x1, z1);
+    EXPECT_NEAR(x1, x0, kOne);
+    EXPECT_NEAR(z1, z0, kOne);
+    // Zooming out never goes below the scale at which the course spans the screen.
+    for (int32_t i = 0; i < 20; ++i) g->zoomMap(0x5555);
+    EXPECT_EQ(g->map->getScale(), g->minMapScale.load());
+}
+
+TEST_F(BareGame, SlowBallAtThePinIsHoledAndAFastOneRollsOn) {
+    g->state = GameState::kFlight;
+    g->pin->setWorldPosition(toFixed(256), 0, toFixed(256));
+    fly(toFixed(256) + 3000, 0, toFixed(256), toFixed(30), 0, 0);  // 30 units/s: too fast
+    EXPECT_EQ(g->stepBall(), 1);
+    EXPECT_EQ(g->state, GameState::kFlight);
+    fly(toFixed(256) + 3000, 0, toFixed(256), toFixed(1), 0, 0);
+    g->view->addChild(g->ball);
+    EXPECT_EQ(g->stepBall(), 0);
+    EXPECT_EQ(g->state, GameState::kHoleOver);
+    EXPECT_EQ(g->physics->velocity->approxLength(), 0);
+    EXPECT_FALSE(g->ball->hasParent());
+}
+
+TEST_F(BareGame, BallThatKeepsItsDistanceToThePinIsAtRestAfterThirtySteps) {
+    g->state = GameState::kMapFlight;
+    fly(toFixed(100), 0, toFixed(300), 0, 0, 0);
+    int32_t steps = 0;
+    while (g->stepBall() == 1 && steps < 100) ++steps;
+    EXPECT_EQ(steps, 30);
+    EXPECT_EQ(g->state, GameState::kMapFlight);
+}
+
+TEST_F(BareGame, BallStoppingOnWaterIsPenalisedAtOnce) {
+    useCourse(3, 32768, 0);
+    g->state = GameState::kMapFlight;
+    placeBall(toFixed(100), toFixed(400));
+    fly(toFixed(120), 100, toFixed(380), toFixed(5), 0, 0);
+    int32_t steps = 0;
+    while (g->state == GameState::kMapFlight && steps < 100) {
+        g->stepBall();
+        ++steps;
+    }
+    EXPECT_LT(steps, 10);
+    EXPECT_EQ(g->state, GameState::kWater);
+    EXPECT_EQ(g->strokes, 1);
+    EXPECT_EQ(g->mapShadow->getX(), toFixed(-1000));
+    EXPECT_EQ(g->ball->getWorldX(), toFixed(100));
+    EXPECT_EQ(g->ball->getWorldZ(), toFixed(400));
+    EXPECT_EQ(g->golfer->getWorldX(), toFixed(100));
+}
+
+TEST_F(BareGame, BallLeavingTheCourseOnEitherSideIsReplayedWithTheMessage) {
+    struct Case {
+        Fixed x, z, vx, vz;
+    };
+    const Case cases[] = {
+        {100, 100, toFixed(-60), 0},
+        {toFixed(512) - 100, toFixed(100), toFixed(60), 0},
+        {toFixed(200), 100, 0, toFixed(-60)},
+        {toFixed(200), toFixed(512) - 100, 0, toFixed(60)},
+    };
+    for (const Case& c : cases) {
+        g->state = GameState::kMapFlight;
+        g->strokes = 1;
+        fly(c.x, toFixed(3), c.z, c.vx, 0, c.vz);
+        EXPECT_EQ(g->stepBall(), 1);
+        EXPECT_EQ(g->state, GameState::kMap);
+        EXPECT_EQ(g->strokes, 2);
+        ASSERT_TRUE(g->messageText);
+        EXPECT_STREQ(g->messageText->getText()->text(), "Out of bounds");
+        EXPECT_TRUE(g->messageText->hasParent());
+        EXPECT_EQ(g->ball->getWorldX(), toFixed(100));
+        EXPECT_EQ(g->ball->getWorldZ(), toFixed(400));
+    }
+}
+
+TEST_F(BareGame, FrameTimesOutsideOneToEightyStepTheBallByEighty) {
+    for (int32_t frame : {0, -5, 81, 1000, 80}) {
+        g->state = GameState::kMapFlight;
+        fly(toFixed(100), toFixed(50), toFixed(300), toFixed(10), toFixed(10), 0);
+        g->frameDuration = frame;
+        g->stepBall();
+        Ref<Vphob> reference = make<Vphob>();
+        reference->setTerrain(g->terrain);
+        reference->setPosition(toFixed(100), toFixed(50), toFixed(300));
+        reference->setVelocity(toFixed(10), toFixed(10), 0);
+        reference->step(80 << 5);
+        EXPECT_EQ(g->physics->position->x, reference->position->x) << frame;
+        EXPECT_EQ(g->physics->position->y, reference->position->y) << frame;
+        // The ball, its shadow on the ground and the map markers follow the physics.
+        EXPECT_EQ(g->ball->getWorldY(), reference->position->y);
+        EXPECT_EQ(g->shadow->getWorldY(), 0);
+        EXPECT_EQ(g->mapShadow->getY(), toFixed(300) + (reference->position->y >> 1));
+    }
+}
