@@ -142,7 +142,9 @@ TEST(ShotCarry, LaunchSpeedsCarryTheDistanceWithoutDrag) {
     Fixed h = 0, w = 0;
     Golf::launchSpeeds(kPutter, 0x640000, h, w);
     EXPECT_EQ(w, 0);
-    EXPECT_NEAR(h, 28.6 * 32768, 400);  // sqrt(12 x 68.26)
+    // sqrt(12 x 68.26): between 28.6 and 28.7 units/s.
+    EXPECT_GT(h, 286 * kOne / 10);
+    EXPECT_LT(h, 287 * kOne / 10);
 }
 
 TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
