@@ -21,6 +21,11 @@ void keyDownMessage(Viewport* view, int32_t virtualKey) {
     if (view && code > 0) view->keyPressed(code);
 }
 
+void desktopKeyDownMessage(Viewport* view, int32_t virtualKey) {
+    if (virtualKey == vk::kF1 || virtualKey == vk::kF2 || virtualKey == vk::kEscape) return;
+    keyDownMessage(view, virtualKey);
+}
+
 void keyUpMessage(Viewport* view, int32_t virtualKey) {
     int32_t code = gameKeyForVirtualKey(virtualKey);
     if (!view || code <= 0) return;

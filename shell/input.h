@@ -19,6 +19,11 @@ int32_t gameKeyForVirtualKey(int32_t virtualKey);
 
 // The message rules; `view` may be null (no game yet), then nothing happens.
 void keyDownMessage(Viewport* view, int32_t virtualKey);
+// Key-down as the desktop delivers it: the soft keys (F1, F2) and Escape are left to their key-up,
+// as on the handheld, where those keys report only when let go. A desktop keyboard sends both,
+// and the key-up rule alone already gives the press, so delivering the key-down too would press
+// them twice (Escape would open the menu and at once end the program).
+void desktopKeyDownMessage(Viewport* view, int32_t virtualKey);
 void keyUpMessage(Viewport* view, int32_t virtualKey);
 void characterMessage(Viewport* view, int32_t code);
 // Client coordinates in screen pixels; halved when every game pixel is shown as 2 x 2.

@@ -107,10 +107,10 @@ private:
         switch (c.kind) {
             case ScriptCommand::kWait: due_ = now + c.a; break;
             case ScriptCommand::kKey:
-                keyDownMessage(game, c.a);
+                desktopKeyDownMessage(game, c.a);
                 keyUpMessage(game, c.a);
                 break;
-            case ScriptCommand::kDown: keyDownMessage(game, c.a); break;
+            case ScriptCommand::kDown: desktopKeyDownMessage(game, c.a); break;
             case ScriptCommand::kUp: keyUpMessage(game, c.a); break;
             case ScriptCommand::kChar: characterMessage(game, c.a); break;
             case ScriptCommand::kTap:
@@ -154,7 +154,7 @@ public:
         if (!player_.onFrame(*gGame, *this)) finish(0);
     }
     void key(int32_t virtualKey) override {
-        keyDownMessage(gGame.get(), virtualKey);
+        desktopKeyDownMessage(gGame.get(), virtualKey);
         keyUpMessage(gGame.get(), virtualKey);
     }
     void character(int32_t code) override { characterMessage(gGame.get(), code); }

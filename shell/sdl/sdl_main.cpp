@@ -26,7 +26,7 @@ void handleKey(const SDL_KeyboardEvent& key, bool down) {
         (key.keysym.sym == SDLK_a || key.keysym.sym == SDLK_q))
         return;
     int32_t virtualKey = virtualKeyForSdlKey(key.keysym.sym, key.keysym.mod);
-    if (down) keyDownMessage(gGame.get(), virtualKey);
+    if (down) desktopKeyDownMessage(gGame.get(), virtualKey);
     else keyUpMessage(gGame.get(), virtualKey);
 }
 

@@ -40,6 +40,15 @@ TEST(InputMapping, SoftKeysDeliverASecondPressAtKeyUp) {
     EXPECT_FALSE(view->isKeyDown(53));
 }
 
+TEST(InputMapping, DesktopSoftKeysAndEscapePressOnce) {
+    Ref<Viewport> view = make<Viewport>();
+    for (int32_t key : {vk::kF1, vk::kF2, vk::kEscape, vk::kLeft, int32_t('7')}) {
+        desktopKeyDownMessage(view.get(), key);
+        keyUpMessage(view.get(), key);
+    }
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{5, 6, 7, 1, '7'}));
+}
+
 TEST(InputMapping, CharactersArePressedAndReleasedAtOnce) {
     Ref<Viewport> view = make<Viewport>();
     for (int32_t code : {int32_t('#'), int32_t('*'), int32_t(' '), 200, 0, 13, 27, int32_t('7')}) characterMessage(view.get(), code);
