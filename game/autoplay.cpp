@@ -12,7 +12,6 @@
 
 #include "game/golf.h"
 #include "game/tables.h"
-#include "runtime/stream.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -33,11 +32,16 @@ constexpr int32_t kGreenKind = 4;
 constexpr Fixed kCourseEdge = 0x01000000;
 constexpr int32_t kLongestFlight = 4000;  // practice steps of 16 ms
 constexpr Fixed kUnit = kOne;
+constexpr Fixed kLostBallBerth = 12 * kOne;
 constexpr int32_t kWidestLayUp = 24;  // aim steps to either side of the pin, about 34 degrees
 
-int32_t powerOfStep(int32_t step) { return std::min(step * kPowerStep, kFullPower); }
+int32_t powerOfStep(int32_t step) {
+    return std::min(step * kPowerStep, kFullPower);
+}
 
-int64_t lengthOf(int64_t dx, int64_t dz) { return fixedSqrt((dx * dx + dz * dz) >> 15); }
+int64_t lengthOf(int64_t dx, int64_t dz) {
+    return fixedSqrt((dx * dx + dz * dz) >> 15);
+}
 
 // Where a shot ends on flat ground, in the shot's own frame: `along` ahead, `across` to the right.
 struct Landing {
@@ -49,7 +53,7 @@ struct Landing {
 
 // A flat fairway without end, for practice swings with the game's own ball physics.
 class PracticeRange {
-public:
+  public:
     PracticeRange() {
         ground_ = make<VpolyTerrain>();
         ground_->setup(512, 512, 16, 2);
@@ -106,7 +110,7 @@ public:
         return row[std::clamp(step, 1, kPowerSteps)];
     }
 
-private:
+  private:
     Ref<VpolyTerrain> ground_;
     Ref<Vphob> ball_;
     std::vector<Landing> calm_[kClubCount];
@@ -120,9 +124,11 @@ struct Plan {
     int64_t cost = INT64_MAX;
 };
 
+// A lie from which a shot went into the water or off the course, and where those balls ended.
 struct Penalty {
     Fixed x = 0, z = 0;
     int32_t count = 0;
+    std::vector<std::pair<Fixed, Fixed>> spots;
 };
 
 // Everything the player keeps in mind between frames.
@@ -132,7 +138,7 @@ struct Memory {
     int32_t targetPower = 0;
     bool planned = false;
     Plan plan;
-    int32_t planAim = 0;       // the aim the plan's turns start from
+    int32_t planAim = 0;  // the aim the plan's turns start from
     Fixed planX = 0, planZ = 0;
     int32_t planStrokes = -1;
     std::vector<Penalty> penalties;
@@ -152,10 +158,11 @@ struct Lie {
     int32_t aim = 0;
     Fixed windX = 0, windZ = 0;
     int32_t penalties = 0;
+    const std::vector<std::pair<Fixed, Fixed>>* spots = nullptr;
 };
 
 class Planner {
-public:
+  public:
     Planner(Golf& game, PracticeRange& range, const Lie& lie)
         : game_(game), range_(range), lie_(lie) {}
 
@@ -182,7 +189,7 @@ public:
         return chosen;
     }
 
-private:
+  private:
     // Turns of the aim that point the ball most nearly at the pin.
     int32_t nearestAimTurns(int32_t aim) const {
         int32_t best = 0;
@@ -223,12 +230,21 @@ private:
 
     // A point `along` ahead and `across` to the right of the ball for an aim.
     void pointAt(int32_t heading, Fixed along, Fixed across, Fixed& x, Fixed& z) const {
-        x = Fixed(lie_.x + ((int64_t(along) * fixedSin(heading) + int64_t(across) * fixedCos(heading)) >> 15));
-        z = Fixed(lie_.z + ((-int64_t(along) * fixedCos(heading) + int64_t(across) * fixedSin(heading)) >> 15));
+        x = Fixed(
+            lie_.x +
+            ((int64_t(along) * fixedSin(heading) + int64_t(across) * fixedCos(heading)) >> 15));
+        z = Fixed(
+            lie_.z +
+            ((-int64_t(along) * fixedCos(heading) + int64_t(across) * fixedSin(heading)) >> 15));
     }
 
     bool hazard(Fixed x, Fixed z) const {
         if (x < 0 || z < 0 || x >= kCourseEdge || z >= kCourseEdge) return true;
+        // Where earlier balls from here were lost, whatever the map says.
+        if (lie_.spots) {
+            for (const auto& [sx, sz] : *lie_.spots)
+                if (lengthOf(int64_t(x) - sx, int64_t(z) - sz) < kLostBallBerth) return true;
+        }
         return surface(x, z) == kWaterKind;
     }
 
@@ -270,8 +286,12 @@ private:
         pointAt(heading0, calm.along, calm.across, tx, tz);
         for (int32_t round = 0; round < 4; ++round) {
             int32_t heading = headingOf(p);
-            Fixed ahead = Fixed((int64_t(lie_.windX) * fixedSin(heading) - int64_t(lie_.windZ) * fixedCos(heading)) >> 15);
-            Fixed right = Fixed((int64_t(lie_.windX) * fixedCos(heading) + int64_t(lie_.windZ) * fixedSin(heading)) >> 15);
+            Fixed ahead = Fixed((int64_t(lie_.windX) * fixedSin(heading) -
+                                 int64_t(lie_.windZ) * fixedCos(heading)) >>
+                                15);
+            Fixed right = Fixed((int64_t(lie_.windX) * fixedCos(heading) +
+                                 int64_t(lie_.windZ) * fixedSin(heading)) >>
+                                15);
             Landing l = range_.hit(p.club, powerOfStep(p.step), ahead, right);
             Fixed x = 0, z = 0;
             pointAt(heading, l.along, l.across, x, z);
@@ -282,11 +302,13 @@ private:
             int64_t reach = std::max<int64_t>(l.along, kUnit);
             // One aim step turns the ball's line by 128 / 32768 of a turn.
             int64_t perStep = std::max<int64_t>(reach * 804 / 32768, 1);
-            int32_t turn = int32_t((2 * missSide + (missSide > 0 ? perStep : -perStep)) / (2 * perStep));
+            int32_t turn =
+                int32_t((2 * missSide + (missSide > 0 ? perStep : -perStep)) / (2 * perStep));
             const Landing& now = range_.calm(p.club, p.step);
             const Landing& more = range_.calm(p.club, std::min(p.step + 1, kPowerSteps));
             int64_t perPower = std::max<int64_t>(int64_t(more.along) - now.along, kUnit / 4);
-            int32_t push = int32_t((2 * missAhead + (missAhead > 0 ? perPower : -perPower)) / (2 * perPower));
+            int32_t push =
+                int32_t((2 * missAhead + (missAhead > 0 ? perPower : -perPower)) / (2 * perPower));
             if (turn == 0 && push == 0) break;
             p.turns += std::clamp(turn, -8, 8);
             p.step = std::clamp(p.step + std::clamp(push, -20, 20), 1, kPowerSteps);
@@ -314,49 +336,46 @@ Lie lieOf(Golf& game, const Memory& memory) {
     Fixed s = mul(game.windStrength, 201564);
     lie.windX = mul(s, fixedSin(game.windDirection));
     lie.windZ = -mul(s, fixedCos(game.windDirection));
-    for (const Penalty& p : memory.penalties)
-        if (p.x == lie.x && p.z == lie.z) lie.penalties = p.count;
+    for (const Penalty& p : memory.penalties) {
+        if (p.x == lie.x && p.z == lie.z) {
+            lie.penalties = p.count;
+            lie.spots = &p.spots;
+        }
+    }
     return lie;
 }
 
-void notePenalty(Memory& memory, Golf& game) {
-    for (Penalty& p : memory.penalties) {
-        if (p.x == game.lastLie->x && p.z == game.lastLie->z) {
-            ++p.count;
-            return;
-        }
+void notePenalty(Memory& memory, Golf& game, Fixed x, Fixed z) {
+    Penalty* entry = nullptr;
+    for (Penalty& p : memory.penalties)
+        if (p.x == game.lastLie->x && p.z == game.lastLie->z) entry = &p;
+    if (!entry) {
+        memory.penalties.push_back({game.lastLie->x, game.lastLie->z, 0, {}});
+        entry = &memory.penalties.back();
     }
-    memory.penalties.push_back({game.lastLie->x, game.lastLie->z, 1});
+    ++entry->count;
+    entry->spots.emplace_back(x, z);
 }
 
 void aimShot(Golf& game, AutoplayInput& input, Memory& memory);
 
 // The key that picks a club in the club menu: the first character of its label.
-int32_t clubKey(int32_t club) { return uint8_t(clubLabels[club]->text()[0]); }
+int32_t clubKey(int32_t club) {
+    return uint8_t(clubLabels[club]->text()[0]);
+}
 }  // namespace
 
-Autoplayer::Autoplayer(int32_t holes) : holes_(holes) {
-    if (getenv("AUTOPLAY_TABLE")) {
-        setGravity(kCourseGravity);
-        PracticeRange r;
-        for (int c = 0; c < kClubCount; ++c)
-            for (int st : {20, 40, 67, 100, 120, 134}) {
-                const Landing& l = r.calm(c, st);
-                std::fprintf(stderr, "club %d step %d carry %.1f total %.1f nominal %.1f\n", c, st, l.carryAlong / 32768.0, l.along / 32768.0, Golf::shotCarry(c, powerOfStep(st)) / 32768.0);
-            }
-    }
-}
+Autoplayer::Autoplayer(int32_t holes) : holes_(holes) {}
 
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     Memory& memory = memoryOf(this);
     int32_t state = game.state;
     bool entered = state != lastState_;
     lastState_ = state;
-    if ((entered || getenv("AUTOPLAY_ALL")) && getenv("AUTOPLAY_DEBUG")) { Ref<String> s = game.stateSummary(); std::fprintf(stderr, "t=%d %s\n", currentTimeMillis(), s->text()); }
 
-    if (entered && (state == GameState::kWater ||
-                    (state == GameState::kMap && game.messageText)))
-        notePenalty(memory, game);
+    if (entered && (state == GameState::kWater || (state == GameState::kMap && game.messageText)))
+        // The physics still holds the lost ball where it ended.
+        notePenalty(memory, game, game.physics->position->x, game.physics->position->z);
 
     if (state == GameState::kHoleOver && entered) {
         int32_t hole = game.holeIndex == 0 ? kHoleCount : game.holeIndex;
@@ -375,14 +394,21 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
         case GameState::kMainMenu:
             if (game.mainMenu && game.mainMenu->hasParent()) input.character('N');
             break;
-        case GameState::kHoleOver: input.key(kVkReturn); break;
-        case GameState::kMap: input.key(kVkReturn); break;
-        case GameState::kAiming: aimShot(game, input, memory); break;
+        case GameState::kHoleOver:
+            input.key(kVkReturn);
+            break;
+        case GameState::kMap:
+            input.key(kVkReturn);
+            break;
+        case GameState::kAiming:
+            aimShot(game, input, memory);
+            break;
         case GameState::kPowerMeter:
             if (game.power > 0 && game.power + kPowerStep / 2 >= memory.targetPower)
                 input.key(kVkReturn);
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -393,8 +419,10 @@ void aimShot(Golf& game, AutoplayInput& input, Memory& memory) {
     if (game.clubMenu && game.clubMenu->hasParent()) {
         // Digits come as keys, the wedge's '#' and the putter's '*' as typed characters.
         int32_t key = clubKey(memory.plan.club);
-        if (key >= '0' && key <= '9') input.key(key);
-        else input.character(key);
+        if (key >= '0' && key <= '9')
+            input.key(key);
+        else
+            input.character(key);
         return;
     }
     Fixed bx = game.ball->getWorldX(), bz = game.ball->getWorldZ();
@@ -402,17 +430,6 @@ void aimShot(Golf& game, AutoplayInput& input, Memory& memory) {
         memory.planStrokes != game.strokes) {
         Lie lie = lieOf(game, memory);
         memory.plan = Planner(game, memory.range, lie).best();
-        if (getenv("AUTOPLAY_LINE")) {
-            for (int i = 0; i <= 20; ++i) {
-                Fixed x = Fixed(lie.x + (int64_t(lie.px) - lie.x) * i / 20), z = Fixed(lie.z + (int64_t(lie.pz) - lie.z) * i / 20);
-                std::fprintf(stderr, "%d:%d(h%.1f) ", i, game.terrain->textureAt(x, z), game.terrain->heightAt(x, z) / 32768.0);
-            }
-            std::fprintf(stderr, "\n");
-        }
-        if (getenv("AUTOPLAY_DEBUG")) {
-            const Landing& l = memory.range.calm(memory.plan.club, memory.plan.step);
-            std::fprintf(stderr, "plan club=%d step=%d turns=%d cost=%lld dist=%lld carry=%d total=%d kind=%d pen=%d\n", memory.plan.club, memory.plan.step, memory.plan.turns, (long long)memory.plan.cost, (long long)lie.distance, l.carryAlong, l.along, lie.kind, lie.penalties);
-        }
         memory.planAim = game.aimHeading;
         memory.planX = bx;
         memory.planZ = bz;

@@ -8,10 +8,10 @@
 #include "terrain/vector.h"
 
 namespace {
-constexpr int32_t kLongestFrame = 80;         // ms fed to the physics at most
-constexpr Fixed kCupRadius = 8388;            // about 0.256 units
-constexpr Fixed kCupSpeed = 745600;           // about 22.75 units/s
-constexpr Fixed kNoProgress = 1864;           // about 0.057 units
+constexpr int32_t kLongestFrame = 80;  // ms fed to the physics at most
+constexpr Fixed kCupRadius = 8388;     // about 0.256 units
+constexpr Fixed kCupSpeed = 745600;    // about 22.75 units/s
+constexpr Fixed kNoProgress = 1864;    // about 0.057 units
 constexpr int32_t kRestSteps = 30;
 constexpr int32_t kWater = 3;
 }  // namespace

@@ -29,7 +29,9 @@ bool sameName(const Ref<String>& a, const Ref<String>& b) {
     return a == b || a->equals(b.get());
 }
 
-Fixed toWorld(int32_t coursePixel) { return toFixed(coursePixel); }
+Fixed toWorld(int32_t coursePixel) {
+    return toFixed(coursePixel);
+}
 }  // namespace
 
 Ref<Vsprite> Golf::addTerrainSprite(Ref<Vsprite> sprite, int32_t image, Fixed x, Fixed z,
@@ -69,8 +71,10 @@ Ref<Vsprite> Golf::addMapSprite(Ref<Vsprite> container, int32_t image, int32_t x
 void Golf::loadCourse(Ref<String> name) {
     if (sameName(courseName, name)) return;
     courseName = name;
-    if (terrain) terrain->removeFromParent();
-    else terrain = make<VpolyTerrain>();
+    if (terrain)
+        terrain->removeFromParent();
+    else
+        terrain = make<VpolyTerrain>();
 
     physics->setTerrain(terrain);
     setGravity(kCourseGravity);
@@ -139,8 +143,10 @@ void Golf::startHole() {
         removeChild(map);
     }
     Ref<String> file = courseFileTable[holeIndex];
-    if (map && sameName(courseName, file)) map->addChild(terrain);
-    else loadCourse(file);
+    if (map && sameName(courseName, file))
+        map->addChild(terrain);
+    else
+        loadCourse(file);
     addChild(view);
 
     const HoleRow& hole = holeTable[holeIndex];

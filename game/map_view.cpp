@@ -9,9 +9,9 @@
 #include "text/text.h"
 
 namespace {
-constexpr Fixed kMargin = 0x100000;    // 32.0 units around ball and pin
-constexpr Fixed kPanStep = 0x100000;   // 32.0 per key
-constexpr Fixed kLargestFit = 0x10000; // fitMap never zooms in beyond 2.0
+constexpr Fixed kMargin = 0x100000;     // 32.0 units around ball and pin
+constexpr Fixed kPanStep = 0x100000;    // 32.0 per key
+constexpr Fixed kLargestFit = 0x10000;  // fitMap never zooms in beyond 2.0
 constexpr Fixed kZoomInLimit = 0x40000;
 constexpr Fixed kZoomOutLimit = 0x1000;
 constexpr Fixed kZoomIn = 0xC000;
@@ -70,8 +70,10 @@ void Golf::fitMap() {
     int64_t z0 = int64_t(std::min(bz, pz)) - kMargin, z1 = int64_t(std::max(bz, pz)) + kMargin;
     int64_t w = x1 - x0, h = z1 - z0;
     int64_t s = 0;
-    if (w > h) s = (int64_t(getWidth()) << 15) / std::max<int64_t>(w >> 15, 1);
-    else s = (int64_t(getHeight()) << 15) / std::max<int64_t>(h >> 15, 1);
+    if (w > h)
+        s = (int64_t(getWidth()) << 15) / std::max<int64_t>(w >> 15, 1);
+    else
+        s = (int64_t(getHeight()) << 15) / std::max<int64_t>(h >> 15, 1);
     s = std::min<int64_t>(std::max<int64_t>(s, minMapScale.load()), kLargestFit);
 
     int64_t cx = (((x0 + x1) >> 1) * s >> 15) >> 15;
@@ -131,13 +133,21 @@ bool Golf::mapKey(int32_t k) {
     Fixed s = map->getScale();
     switch (k) {
         case 1:
-        case '4': map->moveBy(kPanStep, 0); break;
+        case '4':
+            map->moveBy(kPanStep, 0);
+            break;
         case 2:
-        case '6': map->moveBy(-kPanStep, 0); break;
+        case '6':
+            map->moveBy(-kPanStep, 0);
+            break;
         case 3:
-        case '2': map->moveBy(0, kPanStep); break;
+        case '2':
+            map->moveBy(0, kPanStep);
+            break;
         case 4:
-        case '8': map->moveBy(0, -kPanStep); break;
+        case '8':
+            map->moveBy(0, -kPanStep);
+            break;
         case 6:
         case '0':
             overlayHidden = 0;

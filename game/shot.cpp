@@ -16,15 +16,17 @@ namespace {
 constexpr Fixed kCameraDistance = 753664;  // 23.0
 constexpr Fixed kCameraStep = 0x10000;     // 2.0 up or down per key
 constexpr int32_t kAimStep = 128;
-constexpr int32_t kCameraPivot = 512;          // about 5.6 degrees
-constexpr Fixed kMarkerRunLength = 335535;     // the aim marker starts again after about 10.24
-constexpr int32_t kMarkerSpeed = 621;          // raw units per millisecond
-constexpr int32_t kFullPower = 0x640000;       // 100 % in 16.16
+constexpr int32_t kCameraPivot = 512;       // about 5.6 degrees
+constexpr Fixed kMarkerRunLength = 335535;  // the aim marker starts again after about 10.24
+constexpr int32_t kMarkerSpeed = 621;       // raw units per millisecond
+constexpr int32_t kFullPower = 0x640000;    // 100 % in 16.16
 constexpr uint32_t kMeterBarColour = 0xFFFF8040;
 constexpr Fixed kWindSpeedPerStrength = 201564;
 constexpr int64_t kLaunchGravity = 736945;
 
-bool isSwingKey(int32_t k) { return k == 5 || k == '5' || k == 32 || k == 10; }
+bool isSwingKey(int32_t k) {
+    return k == 5 || k == '5' || k == 32 || k == 10;
+}
 }  // namespace
 
 void Golf::runAiming() {
@@ -45,9 +47,12 @@ bool Golf::aimingKey(int32_t& k) {
         (overlayHidden || tap.x < aimLegend->box.x0 || tap.y > aimLegend->box.y1)) {
         // The tap is used up here, so a later action key is not taken for it again.
         takeStylus();
-        if (golfer->hitTest(tap.x, tap.y)) k = '5';
-        else if (tap.x < ball->box.x0) k = '4';
-        else k = '6';
+        if (golfer->hitTest(tap.x, tap.y))
+            k = '5';
+        else if (tap.x < ball->box.x0)
+            k = '4';
+        else
+            k = '6';
     }
     if (!overlayHidden) {
         if (!aimLegend->hasParent()) {
@@ -63,11 +68,16 @@ bool Golf::aimingKey(int32_t& k) {
         }
     }
     switch (k) {
-        case 0: return true;
+        case 0:
+            return true;
         case 1:
-        case '4': rotateAim(-kAimStep); return true;
+        case '4':
+            rotateAim(-kAimStep);
+            return true;
         case 2:
-        case '6': rotateAim(kAimStep); return true;
+        case '6':
+            rotateAim(kAimStep);
+            return true;
         case 3:
         case '2':
             view->setWorldPosition(view->getWorldX(), view->getWorldY() + kCameraStep,
@@ -82,7 +92,9 @@ bool Golf::aimingKey(int32_t& k) {
         case 5:
         case 10:
         case 32:
-        case '5': startSwing(); return false;
+        case '5':
+            startSwing();
+            return false;
         case 6:
         case '0':
             overlayHidden = 0;
@@ -105,7 +117,8 @@ bool Golf::aimingKey(int32_t& k) {
             hidePanel(aimLegend);
             showMap(GameState::kMap);
             return false;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -251,8 +264,7 @@ Fixed Golf::shotCarry(int32_t clubIndex, int32_t shotPower) {
     return Fixed(int64_t(clubTable[clubIndex].carry) * p / 200);
 }
 
-void Golf::launchSpeeds(int32_t clubIndex, int32_t shotPower, Fixed& horizontal,
-                        Fixed& vertical) {
+void Golf::launchSpeeds(int32_t clubIndex, int32_t shotPower, Fixed& horizontal, Fixed& vertical) {
     Fixed a = shotCarry(clubIndex, shotPower);
     int32_t theta = clubTable[clubIndex].launchAngle;
     if (theta == 0) {

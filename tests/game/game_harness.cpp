@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 class RecordingDisplay : public ShellDisplay {
-public:
+  public:
     explicit RecordingDisplay(Viewport* view) : ShellDisplay(false), view_(view) {}
     int32_t playSound(Ref<String> name) override {
         if (name) sounds.emplace_back(name->text());
@@ -30,47 +30,58 @@ public:
     std::vector<std::string> sounds;
     int32_t exitStatus = -1;
 
-private:
+  private:
     Viewport* view_;
 };
 
 namespace {
 class HarnessClock : public ClockSource {
-public:
+  public:
     explicit HarnessClock(GameRun* run) : run_(run) {}
     int32_t now() override { return run_->now(); }
     void sleep(int32_t milliseconds) override { run_->advance(milliseconds); }
 
-private:
+  private:
     GameRun* run_;
 };
 
-const char* const kDataFiles[] = {"golf.bin",    "f10.bin",     "f13.bin",     "f16.bin",
-                                  "holes_1-3",   "holes_4-6",   "holes_7-9",   "holes_10-12",
-                                  "holes_13-15", "holes_16-18", "arrow",       "help.txt"};
+const char* const kDataFiles[] = {"golf.bin",    "f10.bin",     "f13.bin",   "f16.bin",
+                                  "holes_1-3",   "holes_4-6",   "holes_7-9", "holes_10-12",
+                                  "holes_13-15", "holes_16-18", "arrow",     "help.txt"};
 
 HarnessClock* gClock = nullptr;
 
 // Translates the computer player's virtual keys into game key codes, as the window would.
 class DirectInput : public AutoplayInput {
-public:
+  public:
     explicit DirectInput(GameRun& run) : run_(run) {}
     void key(int32_t vk) override {
         int32_t code = 0;
         switch (vk) {
-            case 0x25: code = 1; break;
-            case 0x27: code = 2; break;
-            case 0x26: code = 3; break;
-            case 0x28: code = 4; break;
-            case 0x0D: code = 5; break;
-            default: code = vk >= '0' && vk <= '9' ? vk : 0;
+            case 0x25:
+                code = 1;
+                break;
+            case 0x27:
+                code = 2;
+                break;
+            case 0x26:
+                code = 3;
+                break;
+            case 0x28:
+                code = 4;
+                break;
+            case 0x0D:
+                code = 5;
+                break;
+            default:
+                code = vk >= '0' && vk <= '9' ? vk : 0;
         }
         if (code) run_.press(code);
     }
     void character(int32_t c) override { run_.press(c); }
     void tap(int32_t, int32_t) override {}
 
-private:
+  private:
     GameRun& run_;
 };
 }  // namespace
@@ -146,8 +157,12 @@ bool GameRun::autoplay() {
     return player_.onFrame(*game_, input);
 }
 
-const std::vector<std::string>& GameRun::sounds() const { return display_->sounds; }
-int32_t GameRun::exitStatus() const { return display_->exitStatus; }
+const std::vector<std::string>& GameRun::sounds() const {
+    return display_->sounds;
+}
+int32_t GameRun::exitStatus() const {
+    return display_->exitStatus;
+}
 
 std::vector<uint8_t> GameRun::settingsFile() const {
     std::ifstream in(folder_ + "/greenhop", std::ios::binary);

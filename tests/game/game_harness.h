@@ -14,7 +14,7 @@
 class RecordingDisplay;
 
 class GameRun {
-public:
+  public:
     // Copies the game's data files into a fresh folder of its own, so runs never share a
     // settings file; `settings` (when not empty) becomes the "greenhop" file there.
     explicit GameRun(const std::vector<uint8_t>& settings = {});
@@ -43,7 +43,7 @@ public:
     // The clock, advanced by the game's sleeps.
     void advance(int32_t milliseconds);
 
-private:
+  private:
     std::string folder_;
     Ref<Golf> game_;
     Ref<RecordingDisplay> display_;

@@ -14,7 +14,9 @@
 #include "text/text.h"
 
 namespace {
-bool inMenu(Golf& g) { return g.state == GameState::kMainMenu && g.mainMenu->hasParent(); }
+bool inMenu(Golf& g) {
+    return g.state == GameState::kMainMenu && g.mainMenu->hasParent();
+}
 
 // Aiming and reading keys: a hole start drops the keys pressed while it is laid out, and the
 // legend is shown just before that.
@@ -28,11 +30,16 @@ bool startFromMenu(GameRun& run, int32_t key) {
     return aimingReady(run.game());
 }
 
-std::string textOf(const Ref<Vtext>& t) { return t && t->getText() ? t->getText()->text() : ""; }
+std::string textOf(const Ref<Vtext>& t) {
+    return t && t->getText() ? t->getText()->text() : "";
+}
 
 std::vector<uint8_t> settingsRecord(int32_t hole, int32_t total, int32_t flags = 0) {
-    return {uint8_t(hole), uint8_t(hole >> 8), uint8_t(total), uint8_t(total >> 8),
-            uint8_t(flags), 0, 0xAA, 0xBB, 0xCC, 0xDD};
+    return {uint8_t(hole),  uint8_t(hole >> 8),
+            uint8_t(total), uint8_t(total >> 8),
+            uint8_t(flags), 0,
+            0xAA,           0xBB,
+            0xCC,           0xDD};
 }
 
 // Index of the first sound named `name` at or after `from`; -1 when there is none.
@@ -118,16 +125,29 @@ TEST(GamePlay, ClubMenuPicksByKeyAndZeroKeepsTheClub) {
         if (phase == 0 && !startFromMenu(r, 'N')) return true;
         if (g.queuedKeys() > 0) return true;
         switch (phase) {
-            case 0: r.press('1'); ++phase; return true;
+            case 0:
+                r.press('1');
+                ++phase;
+                return true;
             case 1:
                 menuWasShown = g.clubMenu->hasParent() && !g.aimLegend->hasParent();
                 r.press('#');
                 ++phase;
                 return true;
-            case 2: r.press('1'); ++phase; return true;
-            case 3: r.press(4); ++phase; return true;  // moves the highlight only
-            case 4: r.press('0'); ++phase; return true;
-            default: return false;
+            case 2:
+                r.press('1');
+                ++phase;
+                return true;
+            case 3:
+                r.press(4);
+                ++phase;
+                return true;  // moves the highlight only
+            case 4:
+                r.press('0');
+                ++phase;
+                return true;
+            default:
+                return false;
         }
     });
     Golf& g = run.game();
@@ -280,8 +300,10 @@ TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
                 return true;
             }
             case 1:
-                if (g.clubMenu->hasParent()) r.pressWhenIdle('*');
-                else if (g.club == kPutter && aimingReady(g)) r.press(5), phase = 2;
+                if (g.clubMenu->hasParent())
+                    r.pressWhenIdle('*');
+                else if (g.club == kPutter && aimingReady(g))
+                    r.press(5), phase = 2;
                 return true;
             case 2:
                 if (g.state == GameState::kPowerMeter && g.power >= 60 * 49152)
@@ -322,8 +344,10 @@ TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
                 // Turn round to face the near southern edge of the course.
                 if (g.queuedKeys() > 0) return true;
                 // The arrow, not '6': that key would leave "6 Right" highlighted in the legend.
-                if (headingGap(g.aimHeading, 0x4000) > 64) r.press(2);
-                else r.press(5), phase = 2;
+                if (headingGap(g.aimHeading, 0x4000) > 64)
+                    r.press(2);
+                else
+                    r.press(5), phase = 2;
                 return true;
             case 2:
                 if (g.state == GameState::kPowerMeter && g.power >= 90 * 49152)
@@ -331,15 +355,16 @@ TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
                 return true;
             case 3:
                 if (g.state == GameState::kMap && g.messageText) {
-                    messageShown = g.messageText->hasParent() &&
-                                   textOf(g.messageText) == "Out of bounds";
+                    messageShown =
+                        g.messageText->hasParent() && textOf(g.messageText) == "Out of bounds";
                     mapShown = g.map->hasParent() && !g.view->hasParent();
                     strokesThen = g.strokes;
                     r.pressWhenIdle(5);
                     phase = 4;
                 }
                 return g.state != GameState::kHoleOver;
-            default: return g.state != GameState::kAiming;
+            default:
+                return g.state != GameState::kAiming;
         }
     });
     Golf& g = run.game();
@@ -484,8 +509,8 @@ TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
     });
     ASSERT_GT(strokes, 0);
     int32_t total = 14 + strokes;
-    std::vector<uint8_t> expected = {5, 0, uint8_t(total), uint8_t(total >> 8), 2, 0,
-                                     0xAA, 0xBB, 0xCC, 0xDD};
+    std::vector<uint8_t> expected = {
+        5, 0, uint8_t(total), uint8_t(total >> 8), 2, 0, 0xAA, 0xBB, 0xCC, 0xDD};
     EXPECT_EQ(run.settingsFile(), expected);
     EXPECT_EQ(run.game().golferBaseFrame, 36);
 }
@@ -623,7 +648,8 @@ TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {
                 r.press(5);
                 phase = 3;
                 return true;
-            default: return !(inMenu(g) && !g.aboutPanel->hasParent());
+            default:
+                return !(inMenu(g) && !g.aboutPanel->hasParent());
         }
     });
     EXPECT_TRUE(shownAfterArrow);
@@ -656,8 +682,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
             case 2:
                 // The club menu comes back at the new size.
                 if (g.getWidth() == 320 && g.clubMenu->hasParent()) {
-                    menuBack = g.clubMenu->getX() ==
-                               toFixed(320 - g.clubMenu->getWidth() - 2);
+                    menuBack = g.clubMenu->getX() == toFixed(320 - g.clubMenu->getWidth() - 2);
                     r.pressWhenIdle(5);
                     phase = 3;
                 }
@@ -679,7 +704,8 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 if (g.state == GameState::kFlight || g.state == GameState::kMapFlight)
                     g.setSize(240, 320), phase = 7;
                 return true;
-            default: return !(g.strokes == 1 && aimingReady(g));
+            default:
+                return !(g.strokes == 1 && aimingReady(g));
         }
     });
     Golf& g = run.game();

@@ -14,7 +14,7 @@
 
 namespace {
 class FixedClock : public ClockSource {
-public:
+  public:
     int32_t now() override { return time; }
     void sleep(int32_t ms) override { time += ms > 0 ? ms : 0; }
     int32_t time = 0;
@@ -31,7 +31,7 @@ Ref<VpolyTerrain> flatCourse(int32_t kind, Fixed friction, Fixed bounce) {
 }
 
 class BareGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setClockSource(&clock);
         setGravity(kCourseGravity);
@@ -40,12 +40,12 @@ protected:
         useCourse(2, 9830, 2048);
         g->view = make<Vterrain>(240, 320, true);
         g->view->terrain = g->terrain;
-        for (Ref<Vsprite>* s : {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin,
-                                &g->golfer, &g->meterPanel, &g->meterBar, &g->map, &g->scorePanel,
-                                &g->hudPanel})
+        for (Ref<Vsprite>* s :
+             {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin, &g->golfer, &g->meterPanel,
+              &g->meterBar, &g->map, &g->scorePanel, &g->hudPanel})
             *s = make<Vsprite>();
-        for (Ref<Vtext>* t : {&g->clubLabel, &g->distanceLabel, &g->scoreTitle,
-                              &g->holeResultText, &g->strokesField, &g->totalField})
+        for (Ref<Vtext>* t : {&g->clubLabel, &g->distanceLabel, &g->scoreTitle, &g->holeResultText,
+                              &g->strokesField, &g->totalField})
             *t = make<Vtext>(lit(""));
         g->strokesField->setFieldWidth(3);
         g->totalField->setFieldWidth(4);
@@ -88,20 +88,19 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
         int32_t club;
     };
     const Case cases[] = {
-        {15434611, 2, 0},            // beyond the 1-iron: still the 1-iron
-        {15434610, 2, 0},            // exactly 230 yards
-        {14428006, 2, 0},            // just past the 2-iron's carry
-        {14428005, 2, 1},            // exactly 215 yards
-        {9394981, 2, 5},             // just past 140 yards: the 6-iron
-        {9394980, 2, 6},             //
-        {7381771, 2, 7},             //
-        {7381770, 2, 8},             // 110 yards and everything down to 60: the 9-iron
-        {4026420, 2, 8},             // exactly the wedge's carry picks from the irons
-        {4026420, 4, 8},             // even on the green
-        {4026419, 2, kWedge},        // just below it: the wedge off the green
-        {4026419, 4, kPutter},       // and the putter on it
-        {0, 4, kPutter},
-        {0, 7, kWedge},
+        {15434611, 2, 0},       // beyond the 1-iron: still the 1-iron
+        {15434610, 2, 0},       // exactly 230 yards
+        {14428006, 2, 0},       // just past the 2-iron's carry
+        {14428005, 2, 1},       // exactly 215 yards
+        {9394981, 2, 5},        // just past 140 yards: the 6-iron
+        {9394980, 2, 6},        //
+        {7381771, 2, 7},        //
+        {7381770, 2, 8},        // 110 yards and everything down to 60: the 9-iron
+        {4026420, 2, 8},        // exactly the wedge's carry picks from the irons
+        {4026420, 4, 8},        // even on the green
+        {4026419, 2, kWedge},   // just below it: the wedge off the green
+        {4026419, 4, kPutter},  // and the putter on it
+        {0, 4, kPutter},       {0, 7, kWedge},
     };
     for (const Case& c : cases) {
         useCourse(c.kind, 9830, 2048);
@@ -204,8 +203,12 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
         int32_t change;
     };
     const Case cases[] = {
-        {0x123, 0, 0x123 - 0x400}, {0x7FF + 0x800, 0, 0x3FF}, {0x400, 0, 0},
-        {0x000, 0, -0x400},        {0x123, 5, 0},              {0x123, '5', 0},
+        {0x123, 0, 0x123 - 0x400},
+        {0x7FF + 0x800, 0, 0x3FF},
+        {0x400, 0, 0},
+        {0x000, 0, -0x400},
+        {0x123, 5, 0},
+        {0x123, '5', 0},
     };
     for (const Case& c : cases) {
         g->state = GameState::kPowerMeter;
@@ -275,10 +278,10 @@ TEST_F(BareGame, FitMapFramesBallAndPinWithinTheZoomLimits) {
         Fixed scale;
     };
     const Case cases[] = {
-        {240, 320, 100, 100, 110, 100, 0x10000},           // 74 x 64 box: capped at 2.0
-        {64, 64, 100, 100, 110, 100, 64 * 32768 / 74},     // small view: fits the box
-        {240, 320, 10, 500, 500, 10, 320 << 6},            // far apart: the whole course
-        {320, 240, 200, 100, 200, 300, 240 * 32768 / 264}, // taller box: fitted by height
+        {240, 320, 100, 100, 110, 100, 0x10000},            // 74 x 64 box: capped at 2.0
+        {64, 64, 100, 100, 110, 100, 64 * 32768 / 74},      // small view: fits the box
+        {240, 320, 10, 500, 500, 10, 320 << 6},             // far apart: the whole course
+        {320, 240, 200, 100, 200, 300, 240 * 32768 / 264},  // taller box: fitted by height
     };
     for (const Case& c : cases) {
         g->setSize(c.width, c.height);
@@ -304,12 +307,11 @@ TEST_F(BareGame, ClampMapCoversTheScreenOrCentresASmallMap) {
         int32_t expected;
     };
     const Case cases[] = {
-        {0x10000, 50, 0},        // wider than the screen: no gap on the left
-        {0x10000, -2000, -784},  // nor on the right
-        {0x10000, -100, -100},   // inside: left alone
-        {0x2000, 30, 56},        // a 128-pixel map is centred
-        {0x2000, 200, 56},
-        {0x2000, -10, 112},      // moved left beyond its margin: flush right
+        {0x10000, 50, 0},                            // wider than the screen: no gap on the left
+        {0x10000, -2000, -784},                      // nor on the right
+        {0x10000, -100, -100},                       // inside: left alone
+        {0x2000, 30, 56},                            // a 128-pixel map is centred
+        {0x2000, 200, 56},      {0x2000, -10, 112},  // moved left beyond its margin: flush right
     };
     for (const Case& c : cases) {
         g->map->setScale(c.scale);
