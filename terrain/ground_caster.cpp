@@ -6,15 +6,17 @@
 #include "terrain/height_map.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
+#include "terrain/texel_math.h"
 
 namespace {
 constexpr int32_t kFirstDistance = 320;  // 20 units ahead, in 1/16 units
 constexpr int32_t kLastDistance = 8176;  // about 511 units: the whole map
 constexpr int32_t kLongestStep = 32;
-constexpr int32_t kTextureSize = 32;
-constexpr int32_t kTexels = kTextureSize * kTextureSize;
+constexpr int32_t kTexels = 32 * 32;
 constexpr uint32_t kNoSky = 0xFF000000u;  // black and farthest, before a sky gradient is set
 constexpr int32_t kKindOfGreen = 4;       // never filtered
+constexpr int32_t kChunk = 64;            // columns cast before their sky is filled row by row
+constexpr int32_t kHighestGround = 255 << 12;
 
 const int32_t kBlankTexture[kTexels] = {};
 
@@ -24,23 +26,13 @@ int32_t wrapMul(int32_t a, int32_t b) {
 int32_t wrapAdd(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) + uint32_t(b));
 }
-
-// Channel-wise p + (q - p) * f with the top byte set to 0xFF.
-int32_t lerp(int32_t p, int32_t q, int32_t f) {
-    uint32_t result = 0xFF000000u;
-    for (int32_t shift = 16; shift >= 0; shift -= 8) {
-        int32_t a = (p >> shift) & 0xFF, b = (q >> shift) & 0xFF;
-        result |= uint32_t((a + (((b - a) * f) >> 15)) & 0xFF) << shift;
-    }
-    return int32_t(result);
-}
 }  // namespace
 
 GroundCaster::GroundCaster(Vterrain& view) : view_(view) {
     terrain_ = view.terrain.get();
     textures_ = view.textureLibrary.get();
-    if (terrain_ && terrain_->heightMap.length() >= kHeightMapBytes) {
-        heights_ = terrain_->heightMap.data();
+    if (terrain_ && terrain_->heightCells.length() == kHeightMapBytes) {
+        heights_ = terrain_->heightCells.data();
         defaultHeight_ = terrain_->defaultHeight;
     }
 }
@@ -60,26 +52,51 @@ void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x
     }
     int32_t* pixels = buffer.data();
     const ShortArray& tops = view_.columnTops;
-    const IntArray& sky = view_.skyColours;
     bool ownBuffer = !view_.frameBuffer.empty();
-    for (int32_t x = x0; x < x1; ++x) {
-        int32_t columnTop = x < tops.length() ? tops[x] : 0;
-        int32_t lim = std::max(columnTop, y0);
-        int32_t row = y1;  // next row to write, counting down
-        if (lim - 2 < y1 && heights_) {
-            castColumn(pixels, bufferWidth, x, y0, y1, row);
-            if (y0 == 0 && x < tops.length()) tops[x] = int16_t(row);
+    // Each column's sky runs from its last ground row up to `lo`; it is filled row by row for a
+    // chunk of columns at a time, which touches the buffer in order.
+    int16_t skyEnd[kChunk], skyStart[kChunk];
+    for (int32_t chunk = x0; chunk < x1; chunk += kChunk) {
+        int32_t end = std::min(chunk + kChunk, x1);
+        for (int32_t x = chunk; x < end; ++x) {
+            int32_t columnTop = x < tops.length() ? tops[x] : 0;
+            int32_t lim = std::max(columnTop, y0);
+            int32_t row = y1;  // next row to write, counting down
+            if (lim - 2 < y1 && heights_) {
+                row = castColumn(pixels, bufferWidth, x, y0, y1);
+                if (y0 == 0 && x < tops.length()) tops[x] = int16_t(row);
+            }
+            skyEnd[x - chunk] = int16_t(row);
+            skyStart[x - chunk] = int16_t(ownBuffer ? lim : y0);
         }
-        int32_t lo = ownBuffer ? lim : y0;
-        for (int32_t r = row - 1; r >= lo; --r)
-            pixels[r * bufferWidth + x] = r < sky.length() ? sky[r] : int32_t(kNoSky);
+        fillSky(pixels, bufferWidth, chunk, end, skyStart, skyEnd);
     }
 }
 
-void GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0,
-                              int32_t y1, int32_t& row) {
-    const int32_t top = y0 * bufferWidth;
-    int32_t h = x + bufferWidth * y1;
+void GroundCaster::fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1,
+                           const int16_t* start, const int16_t* end) const {
+    const IntArray& sky = view_.skyColours;
+    int32_t first = INT32_MAX, last = INT32_MIN;
+    for (int32_t k = 0; k < x1 - x0; ++k) {
+        if (start[k] >= end[k]) continue;
+        first = std::min<int32_t>(first, start[k]);
+        last = std::max<int32_t>(last, end[k]);
+    }
+    for (int32_t r = first; r < last; ++r) {
+        int32_t colour = r < sky.length() ? sky[r] : int32_t(kNoSky);
+        int32_t* row = pixels + r * bufferWidth + x0;
+        for (int32_t k = 0; k < x1 - x0; ++k) {
+            if (start[k] <= r && r < end[k]) row[k] = colour;
+        }
+    }
+}
+
+int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0,
+                                 int32_t y1) {
+    const HeightCell* const map = heights_;
+    const Fixed outside = defaultHeight_;
+    int32_t* const first = pixels + y0 * bufferWidth + x;  // highest pixel the column may write
+    int32_t* out = pixels + y1 * bufferWidth + x;          // the last pixel written
     // Ground-plane step of one distance unit (1/16 of a unit) for this column.
     int32_t l = (x - (bufferWidth >> 1)) * 4;
     int32_t m = (wrapMul(l, view_.cosine) >> 15) - ((-view_.sine) >> 4);
@@ -89,26 +106,28 @@ void GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, i
     int32_t u = wrapAdd(view_.worldX, kFirstDistance * m);
     int32_t a = wrapAdd(view_.worldZ, kFirstDistance * o);
     int32_t w = wrapAdd(view_.worldY, kFirstDistance * t0);
-    int32_t t = t0, v = 4, b = 4 * kFirstDistance, c = 1, e = kFirstDistance;
+    // The step c, and v = 4c, the slope change per row over one step.
+    int32_t t = t0, b = 4 * kFirstDistance, c = 1, e = kFirstDistance;
     bool mayDouble = true;
+    // No ground reaches above this: a ray at or above it that does not descend meets nothing more.
+    const int32_t highest = std::max(kHighestGround, outside);
     while (e < kLastDistance) {
         int32_t f = wrapAdd(u, m), g = wrapAdd(a, o);
-        int32_t ground = heightInMap(heights_, defaultHeight_, f, g);
+        int32_t ground = heightInCells(map, outside, f, g);
         int32_t ray = wrapAdd(w, t);
         if (ground - ray <= 0) {
             // The ground stays below the ray: stride on, twice as far while it keeps doing so.
+            b += 4 * c;
             if (mayDouble && c < kLongestStep) {
-                b += v;
                 m *= 2;
                 o *= 2;
-                v *= 2;
                 c *= 2;
                 t *= 2;
             } else {
                 mayDouble = true;
-                b += v;
             }
             w = ray;
+            if (t >= 0 && w >= highest) break;
         } else if (c > 1 && ground - ray > b) {
             // A coarse step went deep into a hill: go back and retry with half the step.
             mayDouble = false;
@@ -119,56 +138,65 @@ void GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, i
             m >>= 1;
             o >>= 1;
             t >>= 1;
-            v >>= 1;
         } else {
-            // A hit: paint upwards while the ray of the next row up still meets the ground.
-            // The rows are raised from the ray's height at this sample.
+            // A hit: one colour for the pixels painted upwards from the ray's height at this
+            // sample while the ray of the next row up still meets the ground.
             mayDouble = false;
-            int32_t colour = hitColour(f, g, ground, o, e);
+            int32_t xs = f >> 11;
+            if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
+            int32_t slope =
+                (ground - heightInCells(map, outside, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
+            int32_t colour = groundColour(texture_, f, g, o < 0x8000 && filtered_, slope);
+            colour |= int32_t((uint32_t(e) << 19) & 0xFF000000u);
             w = ray;
             while (w < ground) {
-                h -= bufferWidth;
-                if (h < top) {
-                    e = kLastDistance;
-                    break;
-                }
+                out -= bufferWidth;
+                if (out < first) return y0;
                 w += b;
-                t += v;
-                pixels[h] = colour;
-                --row;
+                t += 4 * c;
+                *out = colour;
             }
-            b += v;
+            b += 4 * c;
         }
         u = f;
         a = g;
         e += c;
     }
+    return int32_t((out - pixels - x) / bufferWidth);
 }
 
-int32_t GroundCaster::hitColour(Fixed f, Fixed g, Fixed ground, int32_t o, int32_t e) {
-    if (!terrain_->cacheHit(f, g)) lookUpTexture(f, g);
-    int32_t tx = (f >> 15) & 31, ty = (g >> 15) & 31;
-    int32_t c = texture_[tx + 32 * ty];
-    if (o < 0x8000 && kind_ != kKindOfGreen) {
-        int32_t c10 = texture_[((tx + 1) & 31) + 32 * ty];
-        int32_t c01 = texture_[tx + ((32 * (ty + 1)) & 0x3E0)];
-        int32_t c11 = texture_[((tx + 1) & 31) + ((32 * (ty + 1)) & 0x3E0)];
-        int32_t fx = f & 0x7FFF, fz = g & 0x7FFF;
-        int32_t upper = c == c10 ? c : lerp(c, c10, fx);
-        int32_t lower = c01 == c11 ? c01 : lerp(c01, c11, fx);
-        c = upper == lower ? upper : lerp(upper, lower, fz);
+inline int32_t GroundCaster::hitColour(Fixed f, Fixed g, Fixed ground, int32_t o, int32_t e) {
+    int32_t xs = f >> 11;
+    if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
+    const int32_t* texture = texture_;
+    int32_t tx = (f >> 15) & 31, rowOffset = ((g >> 15) & 31) << 5;
+    int32_t colour = texture[tx + rowOffset];
+    if (o < 0x8000 && filtered_) {
+        int32_t right = (tx + 1) & 31, below = (rowOffset + 32) & 0x3E0;
+        colour = bilinearTexel(colour, texture[right + rowOffset], texture[tx + below],
+                               texture[right + below], f & 0x7FFF, g & 0x7FFF);
     }
     int32_t d =
-        (ground - heightInMap(heights_, defaultHeight_, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
-    if (d != 0) c = shadeColour(c, d);
-    return int32_t((uint32_t(c) & 0x00FFFFFFu) | ((uint32_t(e) << 19) & 0xFF000000u));
+        (ground - heightInCells(heights_, defaultHeight_, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
+    if (d != 0) colour = shadeTexel(colour, d);
+    return int32_t((uint32_t(colour) & 0x00FFFFFFu) | ((uint32_t(e) << 19) & 0xFF000000u));
 }
 
 void GroundCaster::lookUpTexture(Fixed f, Fixed g) {
     int32_t index = 0;
     if (uint32_t(f) <= 0xFFFFFF && uint32_t(g) <= 0xFFFFFF) index = terrain_->regionAt(f, g);
-    kind_ = terrain_->kindOf(index);
-    texture_ = textureOfKind(kind_);
+    index &= kIndexSlots - 1;  // an edge word's index field holds 0..63
+    if (!indexTexture_[index]) {
+        int32_t kind = terrain_->kindOf(index);
+        indexTexture_[index] = textureOfKind(kind);
+        indexFiltered_[index] = kind != kKindOfGreen;
+    }
+    texture_ = indexTexture_[index];
+    filtered_ = indexFiltered_[index];
+    VpolyTerrain::LookupSpan span = terrain_->lookupSpan();
+    spanRow_ = span.row;
+    spanStart_ = span.start;
+    spanEnd_ = span.end;
 }
 
 const int32_t* GroundCaster::textureOfKind(int32_t kind) {

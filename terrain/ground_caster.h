@@ -10,6 +10,7 @@
 
 #include "runtime/array.h"
 #include "terrain/fixed.h"
+#include "terrain/height_map.h"
 
 class Vterrain;
 class VpolyTerrain;
@@ -25,22 +26,35 @@ class GroundCaster {
                 int32_t y1);
 
   private:
-    static constexpr int32_t kKindSlots = 64;  // texture kinds a render can show
+    static constexpr int32_t kKindSlots = 64;   // texture kinds a render can show
+    static constexpr int32_t kIndexSlots = 64;  // colour indices of a polygon
 
-    void castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0, int32_t y1,
-                    int32_t& row);
-    // Colour of a hit at (f, g) with ground height `ground`, ray z step o and distance e.
-    int32_t hitColour(Fixed f, Fixed g, Fixed ground, int32_t o, int32_t e);
+    // Marches the ray of column x and paints its ground; returns the highest row painted (y1
+    // when none).
+    int32_t castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0, int32_t y1);
+    // Sky into rows start[k] .. end[k] - 1 of each column x0 + k, row by row.
+    void fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1, const int16_t* start,
+                 const int16_t* end) const;
+    // The region under a hit that missed the lookup cache: its texture, and the new cache span.
     void lookUpTexture(Fixed f, Fixed g);
     const int32_t* textureOfKind(int32_t kind);
 
     Vterrain& view_;
     VpolyTerrain* terrain_ = nullptr;
     Vilib* textures_ = nullptr;
-    const uint8_t* heights_ = nullptr;  // null when there is no ground to draw
+    const HeightCell* heights_ = nullptr;  // null when there is no ground to draw
     Fixed defaultHeight_ = 0;
-    const int32_t* texture_ = nullptr;  // texture of the region last looked up
-    int32_t kind_ = 0;
+    // Colour of a hit at (f, g) with ground height `ground`, ray z step o and distance e.
+    int32_t hitColour(Fixed f, Fixed g, Fixed ground, int32_t o, int32_t e);
+    // The region last looked up: its texture, whether it is filtered, and the cache span
+    // (polygon row, [start, end) in 1/16 pixels) within which the texture is kept.
+    const int32_t* texture_ = nullptr;
+    bool filtered_ = false;
+    int32_t spanRow_ = -1;
+    int32_t spanStart_ = 0;
+    int32_t spanEnd_ = 0;
+    const int32_t* indexTexture_[kIndexSlots] = {};  // per colour index, once looked up
+    bool indexFiltered_[kIndexSlots] = {};
     IntArray kindPixels_[kKindSlots];
     bool kindKnown_[kKindSlots] = {};
 };

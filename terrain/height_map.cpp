@@ -30,3 +30,15 @@ void fillHeightRow(uint8_t* row, const int32_t* words, int32_t count, const int3
     }
     for (int32_t c = column; c < kHeightMapSize; ++c) row[c] = value;
 }
+
+void buildHeightCells(HeightCell* cells, const uint8_t* map) {
+    for (int32_t z = 0; z < kHeightMapSize - 1; ++z) {
+        for (int32_t x = 0; x < kHeightMapSize - 1; ++x) {
+            const uint8_t* h = map + z * kHeightMapSize + x;
+            int64_t h00 = h[0], h10 = h[1], h01 = h[kHeightMapSize], h11 = h[kHeightMapSize + 1];
+            HeightCell& cell = cells[z * kHeightMapSize + x];
+            cell.base = uint64_t(h00 << 12) + (uint64_t(h01 << 12) << 32);
+            cell.slope = uint64_t(h10 - h00) + (uint64_t(h11 - h01) << 32);
+        }
+    }
+}

@@ -27,6 +27,26 @@ inline Fixed heightInMap(const uint8_t* map, Fixed defaultHeight, Fixed x, Fixed
     return top + int32_t((int64_t(bottom - top) * fz) >> 12);
 }
 
+// The same interpolation from a table made once per map: per cell, the two rows' heights at the
+// left edge and their changes across the cell, each pair packed into one 64-bit word, so that one
+// multiply interpolates both rows. Both rows' values lie in 0 .. 255 << 12, so the packed sum
+// never carries from one half into the other.
+struct HeightCell {
+    uint64_t base = 0;   // h00 << 12 in the low half, h01 << 12 in the high half
+    uint64_t slope = 0;  // h10 - h00 plus (h11 - h01) << 32
+};
+
+// Fills kHeightMapBytes cells from the map (the last row and column are never read).
+void buildHeightCells(HeightCell* cells, const uint8_t* map);
+
+inline Fixed heightInCells(const HeightCell* cells, Fixed defaultHeight, Fixed x, Fixed z) {
+    if (uint32_t(x) > 0xFEFFFFu || uint32_t(z) > 0xFEFFFFu) return defaultHeight;
+    const HeightCell& cell = cells[((z >> 8) & 0xFF00) | (x >> 16)];
+    uint64_t rows = cell.base + cell.slope * uint64_t((x >> 4) & 0xFFF);
+    int32_t top = int32_t(uint32_t(rows)), bottom = int32_t(uint32_t(rows >> 32));
+    return top + int32_t((int64_t(bottom - top) * ((z >> 4) & 0xFFF)) >> 12);
+}
+
 // Brightens (positive amount) or darkens (negative) each channel of 0x00RRGGBB by the amount,
 // clamped to +-0.5, each channel kept within 0..255. The top byte of the result is 0.
 inline int32_t shadeColour(int32_t colour, Fixed amount) {

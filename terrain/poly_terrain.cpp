@@ -90,6 +90,8 @@ void VpolyTerrain::buildHeightMap() {
         smooth(heightMap, scratch, 2);
     }
     defaultHeight = heightMap[0] << 12;
+    if (heightCells.length() != kHeightMapBytes) heightCells = Array<HeightCell>(kHeightMapBytes);
+    if (!heightCells.empty()) buildHeightCells(heightCells.data(), heightMap.data());
 }
 
 VpolyTerrain* VpolyTerrain::setSurface(int32_t index, Fixed frictionValue, Fixed bounceValue) {

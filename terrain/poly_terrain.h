@@ -47,12 +47,21 @@ class VpolyTerrain : public Vpolyn {
 
     // Ground height at (x, z); the default height outside the map (and before there is a map).
     Fixed heightAt(Fixed x, Fixed z) const {
+        if (heightCells.length() == kHeightMapBytes)
+            return heightInCells(heightCells.data(), defaultHeight, x, z);
         if (heightMap.length() < kHeightMapBytes) return defaultHeight;
         return heightInMap(heightMap.data(), defaultHeight, x, z);
     }
     // Colour index under the point: 0 outside the polygon, else the cached or looked-up region.
     int32_t surfaceIndexAt(Fixed x, Fixed z);
     int32_t kindOf(int32_t index) const { return textureImage(index); }
+    // The span of the region lookup cache: [start, end) in 1/16 pixels on polygon row `row`.
+    struct LookupSpan {
+        int32_t row = -1;
+        int32_t start = 0;
+        int32_t end = 0;
+    };
+    LookupSpan lookupSpan() const { return {cacheRow_, cacheStart_, cacheEnd_}; }
     Fixed frictionOf(int32_t index) const { return entry(friction, index); }
     Fixed bounceOf(int32_t index) const { return entry(bounce, index); }
     // The course surface key: turns every palette colour in use into its surface (texture from
@@ -63,6 +72,8 @@ class VpolyTerrain : public Vpolyn {
     IntArray bounce;          // per colour index
     Fixed defaultHeight = 0;  // outside the map: the height of map cell (0, 0)
     ByteArray heightMap;      // kHeightMapBytes, row-major
+    // The map as interpolation cells, made with it by buildHeightMap (empty when memory is short).
+    Array<HeightCell> heightCells;
 
   private:
     static Fixed entry(const IntArray& table, int32_t index) {

@@ -126,3 +126,27 @@ TEST(HeightMap, FillHeightRowFollowsCrossingsInBufferOrder) {
             EXPECT_EQ(row[column], value) << c.what << " @" << column;
     }
 }
+
+TEST(HeightMap, CellTableInterpolatesExactlyLikeTheMap) {
+    std::vector<uint8_t> map(kHeightMapBytes);
+    uint32_t seed = 99;
+    for (uint8_t& h : map) {
+        seed = seed * 1103515245u + 12345u;
+        h = uint8_t(seed >> 24);  // neighbours differ by up to 255: the widest products
+    }
+    std::vector<HeightCell> cells(kHeightMapBytes);
+    buildHeightCells(cells.data(), map.data());
+    int32_t differences = 0;
+    for (int32_t i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Fixed x = Fixed(seed) >> 7;  // about -16M .. 16M: inside and outside the map
+        seed = seed * 1103515245u + 12345u;
+        Fixed z = Fixed(seed) >> 7;
+        differences +=
+            heightInCells(cells.data(), 4321, x, z) != heightInMap(map.data(), 4321, x, z);
+    }
+    EXPECT_EQ(differences, 0);
+    for (Fixed edge : {0xFEFFFF, 0xFF0000, 0, -1})
+        EXPECT_EQ(heightInCells(cells.data(), 4321, edge, edge),
+                  heightInMap(map.data(), 4321, edge, edge));
+}

@@ -1,0 +1,177 @@
+// The terrain's hot paths on a real course (hole 1 of "holes_1-3" with the game's "golf" image
+// library) when the data files have been built, else on a generated course of the same kind.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "images/ilib.h"
+#include "runtime/stream.h"
+#include "terrain/course_loader.h"
+#include "terrain/phob.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/terrain_view.h"
+#include "tests/terrain/terrain_fixtures.h"
+#include "vector/swf.h"
+
+namespace {
+constexpr const char* kCourse = "holes_1-3";
+constexpr Fixed kTeeX = 89 << 15, kTeeZ = 447 << 15;  // hole 1
+constexpr Fixed kPinX = 112 << 15, kPinZ = 172 << 15;
+
+bool haveDataFiles() {
+    std::string folder = GREENHOP_DATA_FOLDER;
+    for (const char* name : {"holes_1-3", "golf.bin"}) {
+        FILE* f = std::fopen((folder + name).c_str(), "rb");
+        if (!f) return false;
+        std::fclose(f);
+    }
+    return true;
+}
+
+struct World {
+    Ref<Vilib> images;
+    Ref<VpolyTerrain> terrain;
+    bool real = false;
+
+    World() {
+        real = haveDataFiles();
+        if (real) {
+            setBasePath(GREENHOP_DATA_FOLDER);
+            images = make<Vilib>(nullptr, lit("golf"), 0);
+            terrain = make<VpolyTerrain>();
+            loadCourseFile(terrain, make<Vswf>(), lit(kCourse), images);
+        } else {
+            images = writeTextureLibrary(makeTempFolder());
+            terrain = makeHillyTerrain(images);
+        }
+    }
+};
+
+World& world() {
+    static World* w = new World();
+    return *w;
+}
+
+// The game's camera at the tee: 23 units behind the ball, looking at the pin, at the height and
+// horizon the game uses for this screen height.
+Ref<Vterrain> teeView(int32_t width, int32_t height, bool keepBuffer) {
+    World& w = world();
+    Ref<Vterrain> view = make<Vterrain>(width, height, keepBuffer);
+    view->terrain = w.terrain;
+    view->textureLibrary = w.images;
+    Fixed eye = height >= 300 ? 290797 : height >= 161 ? 204117 : 163840;
+    view->setHorizon(height >= 300 ? height - 220 : height >= 161 ? height - 160 : height - 128);
+    view->setSkyGradient(0xFF005995, 0xFF3399FF);
+    view->setWorldPosition(kTeeX, 0, kTeeZ);
+    view->lookAt(kPinX, kPinZ);
+    view->setHeightAboveGround(eye);
+    view->moveForward(-23 * kOne);
+    return view;
+}
+
+// A full render of the view, the sky included (no own buffer keeps sky from the last render).
+void BM_RenderTerrain(benchmark::State& state) {
+    int32_t width = int32_t(state.range(0)), height = int32_t(state.range(1));
+    Ref<Vterrain> view = teeView(width, height, false);
+    IntArray target(width * height);
+    for (auto _ : state) {
+        view->render(target, width, height, 0, 0, width, height);
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetLabel(world().real ? "holes_1-3" : "generated course");
+    state.counters["pixels"] = double(width) * height;
+}
+BENCHMARK(BM_RenderTerrain)
+    ->Args({176, 208})
+    ->Args({240, 320})
+    ->Args({320, 240})
+    ->Args({960, 540})
+    ->Unit(benchmark::kMicrosecond);
+
+// The game's case: an own frame buffer re-rendered after a camera turn (the sky above the last
+// ground tops is kept).
+void BM_RenderTerrainOwnBuffer(benchmark::State& state) {
+    int32_t width = int32_t(state.range(0)), height = int32_t(state.range(1));
+    Ref<Vterrain> view = teeView(width, height, true);
+    int32_t heading = view->getHeading();
+    int32_t turn = 0;
+    for (auto _ : state) {
+        view->setHeading(heading + (turn++ & 1) * 91);
+        view->render(view->frameBuffer, width, height, 0, 0, width, height);
+        benchmark::DoNotOptimize(view->frameBuffer.data());
+    }
+}
+BENCHMARK(BM_RenderTerrainOwnBuffer)
+    ->Args({240, 320})
+    ->Args({960, 540})
+    ->Unit(benchmark::kMicrosecond);
+
+// The overhead map: the terrain's own textured, hill-shaded paint at 512 x 512.
+void BM_PaintTopView(benchmark::State& state) {
+    Ref<VpolyTerrain> terrain = world().terrain;
+    terrain->computeBox(0, 0, kOne);
+    IntArray target(512 * 512);
+    for (auto _ : state) {
+        terrain->paint(target, 512, 512, 0, 0, 512, 512);
+        benchmark::DoNotOptimize(target.data());
+    }
+}
+BENCHMARK(BM_PaintTopView)->Unit(benchmark::kMicrosecond);
+
+// From the file to the finished height map, reusing the terrain as the game does.
+void BM_LoadCourse(benchmark::State& state) {
+    if (!world().real) {
+        state.SkipWithError("the course files have not been built");
+        return;
+    }
+    setBasePath(GREENHOP_DATA_FOLDER);
+    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
+    Ref<Vswf> reader = make<Vswf>();
+    for (auto _ : state) {
+        loadCourseFile(terrain, reader, lit(kCourse), world().images);
+        benchmark::DoNotOptimize(terrain->heightMap.data());
+    }
+}
+BENCHMARK(BM_LoadCourse)->Unit(benchmark::kMicrosecond);
+
+// The height map alone: rows from the crossings and four blur passes.
+void BM_BuildHeightMap(benchmark::State& state) {
+    Ref<VpolyTerrain> terrain = world().terrain;
+    for (auto _ : state) {
+        terrain->buildHeightMap();
+        benchmark::DoNotOptimize(terrain->heightMap.data());
+    }
+}
+BENCHMARK(BM_BuildHeightMap)->Unit(benchmark::kMicrosecond);
+
+// One second of a drive from the first tee: 60 frames of 16 ms of flight, bounces and roll.
+void BM_BallFlight(benchmark::State& state) {
+    Ref<VpolyTerrain> terrain = world().terrain;
+    Ref<Vphob> ball = make<Vphob>();
+    ball->setTerrain(terrain);
+    int32_t frames = int32_t(state.range(0));
+    for (auto _ : state) {
+        ball->setPosition(kTeeX, terrain->heightAt(kTeeX, kTeeZ), kTeeZ);
+        ball->setVelocity(toFixed(4), toFixed(30), -toFixed(70));
+        ball->wind->set(toFixed(2), 0, -toFixed(1));
+        for (int32_t frame = 0; frame < frames; ++frame) ball->step(16 << 5);
+        benchmark::DoNotOptimize(ball->position->x);
+    }
+}
+BENCHMARK(BM_BallFlight)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The last second of a roll out on the ground, where every sub-step is a contact.
+void BM_BallRoll(benchmark::State& state) {
+    Ref<VpolyTerrain> terrain = world().terrain;
+    Ref<Vphob> ball = make<Vphob>();
+    ball->setTerrain(terrain);
+    for (auto _ : state) {
+        ball->setPosition(kTeeX, terrain->heightAt(kTeeX, kTeeZ), kTeeZ);
+        ball->setVelocity(toFixed(1), 0, -toFixed(8));
+        for (int32_t frame = 0; frame < 60; ++frame) ball->step(16 << 5);
+        benchmark::DoNotOptimize(ball->position->x);
+    }
+}
+BENCHMARK(BM_BallRoll)->Unit(benchmark::kMicrosecond);
+}  // namespace
