@@ -12,6 +12,7 @@
 
 #include "game/golf.h"
 #include "game/tables.h"
+#include "runtime/stream.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -369,6 +370,7 @@ Autoplayer::Autoplayer(int32_t holes) : holes_(holes) {}
 
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     Memory& memory = memoryOf(this);
+    ++waitFrames_;
     int32_t state = game.state;
     bool entered = state != lastState_;
     lastState_ = state;
@@ -384,6 +386,9 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
         std::printf("hole %d strokes %d\n", hole, game.strokes);
         if (finished_ >= holes_) {
             std::printf("total %d\n", memory.total);
+            // For timing runs: how many frames the round took, and how long in game time.
+            std::fprintf(stderr, "autoplay: %d frames, %d ms of game time\n", waitFrames_,
+                         currentTimeMillis());
             return false;
         }
     }
