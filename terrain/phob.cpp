@@ -95,16 +95,19 @@ Ref<Vector> Vphob::getPosition() {
     return position;
 }
 
-void Vphob::setTerrain(Ref<VpolyTerrain> ground) {
+Vphob* Vphob::setTerrain(Ref<VpolyTerrain> ground) {
     terrain = ground;
+    return this;
 }
 
-void Vphob::setPosition(Fixed x, Fixed y, Fixed z) {
+Vphob* Vphob::setPosition(Fixed x, Fixed y, Fixed z) {
     position->set(x, y, z);
+    return this;
 }
 
-void Vphob::setVelocity(Fixed x, Fixed y, Fixed z) {
+Vphob* Vphob::setVelocity(Fixed x, Fixed y, Fixed z) {
     velocity->set(x, y, z);
+    return this;
 }
 
 void Vphob::step(int32_t time) {

@@ -28,10 +28,10 @@ class Vphob : public V {
     virtual void computeAcceleration();
     // The object's own position vector, not a copy.
     virtual Ref<Vector> getPosition();
-    virtual void setTerrain(Ref<VpolyTerrain> ground);
-    virtual void setPosition(Fixed x, Fixed y, Fixed z);
+    virtual Vphob* setTerrain(Ref<VpolyTerrain> ground);
+    virtual Vphob* setPosition(Fixed x, Fixed y, Fixed z);
     // (0, 0, 0) stops the ball.
-    virtual void setVelocity(Fixed x, Fixed y, Fixed z);
+    virtual Vphob* setVelocity(Fixed x, Fixed y, Fixed z);
     // Advances by `time` units (32 per millisecond) in sub-steps of at most 512 units. The terrain
     // must be set first.
     virtual void step(int32_t time);

@@ -21,13 +21,15 @@ Ref<String> newString(const std::string& text) {
     return make<String>(text.c_str(), 0, int32_t(text.size()));
 }
 
-bool isUncompressedSwf(const std::string& file) {
+// Why the file cannot be read as a course file, or null.
+const char* fileProblem(const std::string& file) {
     FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return "cannot be opened";
     unsigned char head[8] = {};
     size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    return got == sizeof head && head[0] == 'F' && head[1] == 'W' && head[2] == 'S';
+    if (got == sizeof head && head[0] == 'F' && head[1] == 'W' && head[2] == 'S') return nullptr;
+    return "not an uncompressed SWF file";
 }
 
 // The image library of the path ILIB ("folder/name.bin"), or why it cannot be had.
@@ -57,7 +59,7 @@ int run(const std::vector<std::string>& args) {
     std::string problem;
     Ref<Vilib> images = loadLibrary(ilib, problem);
     if (!images) return fail(ilib, problem);
-    if (!isUncompressedSwf(file)) return fail(file, "not an uncompressed SWF file");
+    if (const char* problem = fileProblem(file)) return fail(file, problem);
 
     Ref<String> name = newString(useFolderOf(file));
     Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
@@ -69,13 +71,13 @@ int run(const std::vector<std::string>& args) {
     IntArray frame(kCourseSize * kCourseSize);
     if (frame.empty()) return fail(file, "no memory for the picture");
     terrain->paint(frame, kCourseSize, kCourseSize, 0, 0, kCourseSize, kCourseSize);
+    if (!writePng(out, reinterpret_cast<const uint32_t*>(frame.data()), kCourseSize, kCourseSize,
+                  false))
+        return fail(out, "cannot be written");
     for (int32_t i = 0; i < terrain->colorCount(); ++i) {
         std::printf("index %d kind %d height %d friction %d bounce %d\n", i, terrain->kindOf(i),
                     terrain->paletteColor(i), terrain->frictionOf(i), terrain->bounceOf(i));
     }
-    if (!writePng(out, reinterpret_cast<const uint32_t*>(frame.data()), kCourseSize, kCourseSize,
-                  false))
-        return fail(out, "cannot be written");
     return 0;
 }
 
