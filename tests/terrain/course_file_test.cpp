@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -237,3 +240,62 @@ TEST_F(CourseFileTest, CorruptedBytesNeverCrashTheCourse) {
         if (HasFatalFailure()) return;
     }
 }
+
+#if defined(GREENHOP_DATA_TOOL)
+namespace {
+// Runs the inspector; its standard output goes to `output`.
+int runInspector(const std::string& arguments, std::string& output) {
+    std::string command = std::string(GREENHOP_DATA_TOOL) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char chunk[256];
+    output.clear();
+    while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST_F(CourseFileTest, InspectorListsTheSurfacesAndDrawsTheCourse) {
+    writeFileBytes(folder_ + "course", courseFile());
+    std::string output;
+    ASSERT_EQ(runInspector(
+                  "course " + folder_ + "course " + folder_ + "textures.bin " + folder_ + "top.png",
+                  output),
+              0);
+    EXPECT_EQ(output,
+              "index 0 kind 7 height 128 friction 16384 bounce 2048\n"
+              "index 1 kind 1 height 112 friction 19660 bounce 2048\n"
+              "index 2 kind 4 height 160 friction 9830 bounce 2048\n"
+              "index 3 kind 3 height 112 friction 32768 bounce 0\n");
+    EXPECT_GT(readFileBytes(folder_ + "top.png").size(), 1000u);
+
+    ASSERT_EQ(runInspector("view " + folder_ + "course " + folder_ +
+                               "textures.bin 256 480 0 64 48 " + folder_ + "view.png",
+                           output),
+              0);
+    EXPECT_GT(readFileBytes(folder_ + "view.png").size(), 100u);
+}
+
+TEST_F(CourseFileTest, InspectorNamesTheBadFile) {
+    std::vector<uint8_t> whole = courseFile();
+    writeFileBytes(folder_ + "cut", std::vector<uint8_t>(whole.begin(), whole.begin() + 60));
+    writeFileBytes(folder_ + "notswf", {'C', 'W', 'S', 6, 0, 0, 0, 0});
+    writeFileBytes(folder_ + "broken.bin", {0x85});
+    struct Case {
+        std::string arguments, named;
+    } cases[] = {
+        {"course " + folder_ + "missing " + folder_ + "textures.bin x.png", folder_ + "missing"},
+        {"course " + folder_ + "cut " + folder_ + "textures.bin x.png", folder_ + "cut"},
+        {"course " + folder_ + "notswf " + folder_ + "textures.bin x.png", folder_ + "notswf"},
+        {"course " + folder_ + "cut " + folder_ + "broken.bin x.png", folder_ + "broken.bin"},
+        {"view " + folder_ + "cut " + folder_ + "textures.bin 1 2 0 8 8 x.png", folder_ + "cut"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(runInspector(c.arguments, output), 1) << c.arguments;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_NE(output.find(c.named + ":"), std::string::npos) << output;
+    }
+}
+#endif
