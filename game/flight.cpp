@@ -83,6 +83,7 @@ int32_t Golf::ballInWater() {
 // last lie.
 int32_t Golf::ballOutOfBounds() {
     strokes += 1;
+    // Shown as state 5 first, so the map comes up without its legend; state 4 follows below.
     if (state == GameState::kFlight) showMap(GameState::kWater);
     showMessage(lit("Out of bounds"));
     ball->setWorldPosition(lastLie->x, lastLie->y, lastLie->z);
