@@ -717,3 +717,42 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
     EXPECT_EQ(g.strokes, 1);
     EXPECT_EQ(g.aimLegend->getX(), toFixed(240 - g.aimLegend->getWidth() - 2));
 }
+
+TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
+    GameRun run;
+    uint32_t seed = 20261223;
+    const int32_t keys[] = {1,   2,   3,   4,   5,   6,   '0', '1', '2', '3', '4',
+                            '5', '6', '7', '8', '9', '#', '*', 32,  10,  'x'};
+    const int32_t sizes[][2] = {{240, 320}, {176, 208}, {320, 240}, {240, 160}, {480, 640}};
+    int32_t states = 0;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (r.frames() > 40000) return false;
+        seed = seed * 1103515245u + 12345u;
+        uint32_t v = seed >> 8;
+        states |= 1 << g.state;
+        if (g.state == GameState::kMainMenu) {
+            // Everything but leaving the program.
+            if (g.mainMenu->hasParent()) r.pressWhenIdle(v & 1 ? 'N' : 'R');
+            return true;
+        }
+        if (v % 700 == 0) {
+            const int32_t* size = sizes[(v >> 10) % 5];
+            g.setSize(size[0], size[1]);
+        } else if (v % 97 == 0) {
+            g.setStylus(int32_t(v % 240) + 1, int32_t((v >> 12) % 320));
+            r.press(5);
+        } else if (v % 4 == 0) {
+            r.press(keys[(v >> 4) % (sizeof keys / sizeof keys[0])]);
+        }
+        return true;
+    });
+    Golf& g = run.game();
+    EXPECT_EQ(run.exitStatus(), -1);
+    EXPECT_GE(g.state, 0);
+    EXPECT_LE(g.state, GameState::kPutt);
+    // The run went through aiming, the meter, a swing and a flight at least.
+    for (int32_t s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
+        EXPECT_TRUE(states & (1 << s)) << s;
+    EXPECT_GT(g.strokes + g.totalStrokes, 0);
+}
