@@ -1,0 +1,149 @@
+// The settings and progress file "greenhop", through the game's own read path: a Golf with a
+// display whose readFile hands over the fuzz bytes (as many as the record takes, answering 1
+// only for a whole record). The game sets up, shows the title and the menu, resumes the saved
+// game, plays into its first hole, goes back to the menu and switches the sound and the figure.
+// Each record it writes must be whole and well formed, keep the reserved bytes it read, and the
+// settings it applied must be those of the file.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "game/golf.h"
+#include "images/ilib.h"
+#include "runtime/display.h"
+#include "runtime/stream.h"
+#include "terrain/terrain_view.h"
+#include "text/menu.h"
+#include "text/text.h"
+#include "vector/polygon.h"
+
+namespace {
+#define EXPECT_OR_DIE(condition)                                              \
+    do {                                                                      \
+        if (!(condition)) {                                                   \
+            std::fprintf(stderr, "settings_fuzz: expected %s\n", #condition); \
+            std::abort();                                                     \
+        }                                                                     \
+    } while (0)
+
+constexpr int32_t kRecordBytes = 10;
+
+class RecordDisplay : public Vdisplay {
+  public:
+    RecordDisplay(const uint8_t* data, size_t size) : file_(data, data + size) {}
+
+    String* platformName() override { return lit("PocketPC"); }
+    int32_t readFile(Ref<String> name, ByteArray bytes) override {
+        if (!name || std::strcmp(name->text(), "greenhop") != 0) return 0;
+        size_t n = std::min(file_.size(), size_t(bytes.length()));
+        if (n > 0) std::memcpy(bytes.data(), file_.data(), n);
+        return n == size_t(bytes.length()) ? 1 : 0;
+    }
+    int32_t writeFile(Ref<String> name, ByteArray bytes) override {
+        EXPECT_OR_DIE(name && std::strcmp(name->text(), "greenhop") == 0);
+        written.emplace_back(bytes.begin(), bytes.end());
+        return 1;
+    }
+    int32_t playSound(Ref<String>) override { return 1; }
+    void present(const int32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void exitProcess(int32_t) override { std::abort(); }  // nothing here asks for the exit
+
+    std::vector<Bytes> written;
+
+  private:
+    Bytes file_;
+};
+
+void step(Golf& game, int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+        game.applyPendingResize();
+        if (game.stepState()) {
+            game.repaint();
+            game.waitFrame(16);
+        }
+    }
+}
+
+void press(Golf& game, int32_t key) {
+    game.keyPressed(key);
+    game.keyReleased(key);
+}
+
+// A record as the game must write it: hole 0..17, the total, flags of two bits matching the
+// game's settings, and the reserved bytes as they were read (0 where the file had none).
+void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, size_t size) {
+    EXPECT_OR_DIE(record.size() == size_t(kRecordBytes));
+    int32_t hole = record[0] | record[1] << 8;
+    int32_t total = record[2] | record[3] << 8;
+    int32_t flags = record[4] | record[5] << 8;
+    EXPECT_OR_DIE(hole == game.holeIndex && hole >= 0 && hole <= 17);
+    EXPECT_OR_DIE(total == (game.totalStrokes & 0xFFFF));
+    EXPECT_OR_DIE(flags == (game.muted ? 1 : 0) + (game.golferBaseFrame == 36 ? 2 : 0));
+    for (size_t i = 6; i < size_t(kRecordBytes); ++i)
+        EXPECT_OR_DIE(record[i] == (i < size ? data[i] : 0));
+}
+// The game's trees are meant to live as long as the process; these targets make a game per input.
+void takeApart(Golf& game) {
+    const Ref<Vsprite> trees[] = {
+        game.aboutPanel, game.golfer,      game.aimLegend,    game.clubMenu,    game.mainMenu,
+        game.mapLegend,  game.messageText, game.map,          game.hudPanel,    game.scorePanel,
+        game.meterPanel, game.view,        game.titlePicture, game.loadingText, game.windArrow};
+    for (const Ref<Vsprite>& tree : trees) dismantle(tree);
+    dismantle(Ref<Vsprite>(&game));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The game's data files, when given, make the holes real; without them every file is missing.
+    const char* data = std::getenv("GREENHOP_FUZZ_DATA");
+    std::string folder = data ? std::string(data) + "/" : fuzzFolder();
+    setBasePath(folder.c_str());
+    useInstantClock();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Ref<RecordDisplay> display = make<RecordDisplay>(data, size);
+    Ref<Golf> game = make<Golf>();
+    game->setSize(240, 320);
+    game->setDisplay(display);
+    game->images = make<Vilib>(display, lit("golf"), 0);
+    game->setupGame();
+
+    // The flags apply only from a whole record.
+    int32_t flags = size >= size_t(kRecordBytes) ? data[4] : 0;
+    EXPECT_OR_DIE(game->muted == ((flags & 1) ? 1 : 0));
+    EXPECT_OR_DIE(game->golferBaseFrame == ((flags & 2) ? 36 : 13));
+
+    step(*game, 2);  // title, then the menu with its loading screen
+    press(*game, 'R');
+    step(*game, 3);  // resumes the saved hole and starts it
+    // A short file's bytes stay in the record; a hole beyond the last is the last.
+    int32_t savedHole = size >= 2 ? data[0] | data[1] << 8 : size == 1 ? data[0] : 0;
+    int32_t savedTotal = size >= 4 ? data[2] | data[3] << 8 : size == 3 ? data[2] : 0;
+    EXPECT_OR_DIE(game->holeIndex == std::min(savedHole, 17));
+    EXPECT_OR_DIE(game->totalStrokes == savedTotal);
+    EXPECT_OR_DIE(game->state == GameState::kAiming);
+
+    press(*game, 7);  // Escape: back to the menu over the hole
+    step(*game, 2);
+    press(*game, 'S');
+    step(*game, 2);
+    press(*game, 'F');
+    step(*game, 2);
+    EXPECT_OR_DIE(display->written.size() == 2);
+    for (const Bytes& record : display->written) {
+        EXPECT_OR_DIE(record.size() == size_t(kRecordBytes));
+    }
+    checkRecord(display->written.back(), *game, data, size);
+    EXPECT_OR_DIE(game->muted == ((flags & 1) ? 0 : 1));
+    EXPECT_OR_DIE(game->golferBaseFrame == ((flags & 2) ? 13 : 36));
+    game->requestQuit();
+    takeApart(*game);
+    return 0;
+}
