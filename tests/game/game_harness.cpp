@@ -106,6 +106,10 @@ GameRun::GameRun(const std::vector<uint8_t>& settings) {
 }
 
 GameRun::~GameRun() {
+    // The game lives as long as the process, as it does in the program: its scene tree links
+    // children and parents both ways and is never taken apart.
+    static auto* games = new std::vector<Ref<Golf>>;
+    if (game_) games->push_back(game_);
     setClockSource(nullptr);
     delete gClock;
     gClock = nullptr;

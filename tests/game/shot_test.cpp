@@ -57,7 +57,12 @@ class BareGame : public ::testing::Test {
         placeBall(toFixed(100), toFixed(400));
         g->pin->setWorldPosition(toFixed(100), 0, toFixed(200));
     }
-    void TearDown() override { setClockSource(nullptr); }
+    void TearDown() override {
+        // Kept, as the program keeps its game: parents and children hold each other.
+        static auto* games = new std::vector<Ref<Golf>>;
+        games->push_back(g);
+        setClockSource(nullptr);
+    }
 
     void useCourse(int32_t kind, Fixed friction, Fixed bounce) {
         g->terrain = flatCourse(kind, friction, bounce);
