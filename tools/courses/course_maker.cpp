@@ -1,7 +1,11 @@
 // Makes a vector file of the game (a course file of three holes, or the wind arrow) from its
 // text source, reads it back the way the game does, checks it and draws previews.
 //
-//   course_maker [--max-colours N] <source.txt> <out file> <preview.png>
+//   course_maker [--max-colours N] [--outline] <source.txt> <out file> <preview.png>
+//
+// --outline writes each fill's outline as it is instead of cutting the map along its rows: for a
+// small shape that the game turns (the wind arrow), whose row cuts would no longer fall on
+// row lines once turned.
 //
 // The preview of a course is its top view; beside it <preview>_relief.png shows the heights.
 // It fails when the source has errors, when the file would hold more fill colours than the
@@ -10,6 +14,7 @@
 // from the borders between regions.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +27,7 @@
 #include "tools/courses/course_source.h"
 #include "tools/courses/crossing_map.h"
 #include "tools/courses/height_map.h"
+#include "tools/courses/outline.h"
 #include "tools/courses/row_cuts.h"
 #include "tools/courses/surface_key.h"
 #include "tools/courses/swf_reader.h"
@@ -148,17 +154,45 @@ RgbImage plainView(const CrossingMap& map) {
 
 }  // namespace
 
+// Every fill layer's outline as one closed border in 1/16 pixel, the fill inside it and
+// nothing outside. Clockwise on the map (y down), the inside lies on the right of travel.
+std::vector<BorderPath> outlinePaths(const CourseSource& source) {
+    std::vector<BorderPath> paths;
+    for (const Layer& layer : source.layers) {
+        if (layer.kind != LayerKind::Fill) continue;
+        const Polygon polygon = outlinePolygon(layer.outline);
+        if (polygon.size() < 3) continue;
+        BorderPath path;
+        for (const Point& p : polygon)
+            path.points.push_back({static_cast<int>(std::lround(p.x * 16)),
+                                   static_cast<int>(std::lround(p.y * 16))});
+        path.points.push_back(path.points.front());
+        if (signedArea(polygon) > 0) path.fill1 = layer.colour;
+        else path.fill0 = layer.colour;
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 int main(int argc, char** argv) {
     int maxColours = 47;
+    bool outlines = false;
     int arg = 1;
-    if (argc > 2 && std::string(argv[1]) == "--max-colours") {
-        maxColours = std::atoi(argv[2]);
-        arg = 3;
+    for (;;) {
+        if (argc > arg + 1 && std::string(argv[arg]) == "--max-colours") {
+            maxColours = std::atoi(argv[arg + 1]);
+            arg += 2;
+        } else if (argc > arg && std::string(argv[arg]) == "--outline") {
+            outlines = true;
+            arg += 1;
+        } else {
+            break;
+        }
     }
     if (argc - arg != 3) {
-        std::fprintf(
-            stderr,
-            "usage: course_maker [--max-colours N] <source.txt> <out file> <preview.png>\n");
+        std::fprintf(stderr,
+                     "usage: course_maker [--max-colours N] [--outline] <source.txt> <out file> "
+                     "<preview.png>\n");
         return 2;
     }
     const std::string sourcePath = argv[arg], outPath = argv[arg + 1], previewPath = argv[arg + 2];
@@ -174,7 +208,8 @@ int main(int argc, char** argv) {
     if (!parse.errors.empty()) return 1;
 
     const std::vector<BorderPath> paths =
-        cutRows(painter, static_cast<int>(parse.source.frameHeight));
+        outlines ? outlinePaths(parse.source)
+                 : cutRows(painter, static_cast<int>(parse.source.frameHeight));
     const std::vector<uint32_t> colours = fillColours(paths);
     bool ok = true;
     if (static_cast<int>(colours.size()) > maxColours) {
