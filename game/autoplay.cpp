@@ -145,10 +145,6 @@ struct Memory {
     std::vector<Penalty> penalties;
 };
 
-Memory& memoryOf(const Autoplayer* player) {
-    static std::map<const Autoplayer*, Memory> memories;
-    return memories[player];
-}
 
 // The view of the game the player decides from.
 struct Lie {
@@ -366,10 +362,13 @@ int32_t clubKey(int32_t club) {
 }
 }  // namespace
 
-Autoplayer::Autoplayer(int32_t holes) : holes_(holes) {}
+struct AutoplayMemory : Memory {};
+
+Autoplayer::Autoplayer(int32_t holes) : holes_(holes), memory_(std::make_unique<AutoplayMemory>()) {}
+Autoplayer::~Autoplayer() = default;
 
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
-    Memory& memory = memoryOf(this);
+    Memory& memory = *memory_;
     ++waitFrames_;
     int32_t state = game.state;
     bool entered = state != lastState_;

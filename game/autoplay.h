@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class Golf;
+struct AutoplayMemory;
 
 // Where the player's presses go: the shell routes them through the window's message rules.
 class AutoplayInput {
@@ -22,6 +24,7 @@ public:
 class Autoplayer {
 public:
     explicit Autoplayer(int32_t holes);
+    ~Autoplayer();
     // Called every time the game waits for its next frame. Prints "hole H strokes S" as each
     // hole is finished and the total at the end; answers false once `holes` holes are done.
     bool onFrame(Golf& game, AutoplayInput& input);
@@ -31,4 +34,5 @@ private:
     int32_t finished_ = 0;
     int32_t lastState_ = -1;
     int32_t waitFrames_ = 0;
+    std::unique_ptr<AutoplayMemory> memory_;  // what the player keeps in mind between frames
 };
