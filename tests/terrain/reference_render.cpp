@@ -1,6 +1,7 @@
 #include "tests/terrain/reference_render.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -110,4 +111,24 @@ void referenceRender(Vterrain& view, IntArray buffer, int32_t W, int32_t x0, int
         int32_t lo = view.frameBuffer.empty() ? y0 : lim;
         for (int32_t r = i - 1; r >= lo; --r) P[r * W + x] = view.skyColours[r];
     }
+}
+
+RenderComparison compareWithReference(Vterrain& view, IntArray buffer, int32_t bufferWidth,
+                                      int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    std::vector<int32_t> start(buffer.begin(), buffer.end());
+    std::vector<int16_t> tops(view.columnTops.begin(), view.columnTops.end());
+    view.render(buffer, bufferWidth, buffer.length() / bufferWidth, x0, y0, x1, y1);
+    std::vector<int32_t> fast(buffer.begin(), buffer.end());
+    std::vector<int16_t> fastTops(view.columnTops.begin(), view.columnTops.end());
+    std::copy(start.begin(), start.end(), buffer.begin());
+    std::copy(tops.begin(), tops.end(), view.columnTops.begin());
+    referenceRender(view, buffer, bufferWidth, x0, y0, x1, y1);
+    RenderComparison result;
+    for (int32_t i = 0; i < buffer.length(); ++i) {
+        if (buffer[i] == fast[i]) continue;
+        if (result.first < 0) result.first = i;
+        ++result.differences;
+    }
+    result.sameTops = std::equal(fastTops.begin(), fastTops.end(), view.columnTops.begin());
+    return result;
 }
