@@ -135,6 +135,7 @@ struct Penalty {
 // Everything the player keeps in mind between frames.
 struct Memory {
     PracticeRange range;
+    int32_t startTime = 0;  // clock at the first frame
     int32_t total = 0;
     int32_t targetPower = 0;
     bool planned = false;
@@ -369,7 +370,7 @@ Autoplayer::~Autoplayer() = default;
 
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     Memory& memory = *memory_;
-    ++waitFrames_;
+    if (waitFrames_++ == 0) memory.startTime = currentTimeMillis();
     int32_t state = game.state;
     bool entered = state != lastState_;
     lastState_ = state;
@@ -387,7 +388,7 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
             std::printf("total %d\n", memory.total);
             // For timing runs: how many frames the round took, and how long in game time.
             std::fprintf(stderr, "autoplay: %d frames, %d ms of game time\n", waitFrames_,
-                         currentTimeMillis());
+                         currentTimeMillis() - memory.startTime);
             return false;
         }
     }

@@ -64,5 +64,9 @@ bool Golf::applyPendingResize() {
         map->setScale(Fixed(std::max(w, h)) << 6);
         clampMap();
     }
+    // A running power meter follows the new size (left where it was, it could end up off the
+    // view while the meter kept rising).
+    if (meterPanel && meterPanel->hasParent())
+        meterPanel->setPosition((w >> 2) + (w >> 1) - 12, h - 108);
     return true;
 }

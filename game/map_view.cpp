@@ -59,7 +59,12 @@ void Golf::closeMap() {
     hideMap();
     addChild(view);
     wipeAcross();
-    if (!overlayHidden) showPanel(aimLegend);
+    if (!overlayHidden) {
+        // Back to aiming with "5 Swing" highlighted, as at the start of a shot: the legend still
+        // showed "7 Above", so the next Enter opened the map again instead of swinging.
+        aimLegend->selectByKey('5');
+        showPanel(aimLegend);
+    }
     flushKeys();
 }
 

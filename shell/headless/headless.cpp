@@ -65,9 +65,13 @@ public:
     virtual void advance(int32_t now, int32_t frame) = 0;
 };
 
+// The game's millisecond counter is time since the device started, and the game draws its
+// chance from its low bits: the virtual one starts as on a device up for a while (the same
+// every run), and scripts see the time elapsed since the start.
 class VirtualClock : public ClockSource {
 public:
-    int32_t now() override { return now_; }
+    static constexpr uint32_t kUptime = 1234567;
+    int32_t now() override { return int32_t(kUptime + uint32_t(now_)); }
     void sleep(int32_t milliseconds) override {
         if (milliseconds > 0) now_ = int32_t(uint32_t(now_) + uint32_t(milliseconds));
         ++frames_;

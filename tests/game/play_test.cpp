@@ -670,6 +670,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
     GameRun run;
     int32_t phase = 0;
     bool menuBack = false;
+    bool meterFollowed = false;
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
         switch (phase) {
@@ -697,6 +698,10 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 }
                 return true;
             case 5:
+                // The running meter moves with the view: bottom right of the smaller view.
+                if (g.getWidth() == 176 && g.state == GameState::kPowerMeter)
+                    meterFollowed = g.meterPanel->getX() == toFixed(44 + 88 - 12) &&
+                                    g.meterPanel->getY() == toFixed(208 - 108);
                 if (g.state == GameState::kPowerMeter && g.power > 60 * 49152)
                     r.pressWhenIdle(5), phase = 6;
                 return true;
@@ -710,6 +715,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
     });
     Golf& g = run.game();
     EXPECT_TRUE(menuBack);
+    EXPECT_TRUE(meterFollowed);
     EXPECT_EQ(g.getWidth(), 240);
     EXPECT_EQ(g.getHeight(), 320);
     EXPECT_EQ(g.view->getWidth(), 240);
@@ -755,4 +761,29 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     for (int32_t s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
         EXPECT_TRUE(states & (1 << s)) << s;
     EXPECT_GT(g.strokes + g.totalStrokes, 0);
+}
+
+TEST(GamePlay, BackFromTheMapTheLegendOffersTheSwingAgain) {
+    GameRun run;
+    int32_t phase = 0;
+    int32_t highlighted = 0;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        switch (phase) {
+            case 0:
+                if (startFromMenu(r, 'N')) phase = 1;
+                return true;
+            case 1:
+                if (aimingReady(g)) r.press('7'), phase = 2;
+                return true;
+            case 2:
+                if (g.state == GameState::kMap) r.pressWhenIdle('9'), phase = 3;
+                return true;
+            default:
+                if (g.state != GameState::kAiming || !g.aimLegend->hasParent()) return true;
+                highlighted = g.aimLegend->getSelection()->getTag();
+                return false;
+        }
+    });
+    EXPECT_EQ(highlighted, '5');
 }
