@@ -9,45 +9,13 @@
 #include "terrain/course_loader.h"
 #include "terrain/poly_terrain.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/course_inputs.h"
 #include "vector/swf.h"
 
 namespace {
 int fail(const std::string& file, const std::string& why) {
     std::printf("greenhop-data course: %s: %s\n", file.c_str(), why.c_str());
     return 1;
-}
-
-Ref<String> newString(const std::string& text) {
-    return make<String>(text.c_str(), 0, int32_t(text.size()));
-}
-
-// Why the file cannot be read as a course file, or null.
-const char* fileProblem(const std::string& file) {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return "cannot be opened";
-    unsigned char head[8] = {};
-    size_t got = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    if (got == sizeof head && head[0] == 'F' && head[1] == 'W' && head[2] == 'S') return nullptr;
-    return "not an uncompressed SWF file";
-}
-
-// The image library of the path ILIB ("folder/name.bin"), or why it cannot be had.
-Ref<Vilib> loadLibrary(const std::string& path, std::string& problem) {
-    std::string name = useFolderOf(path);
-    const std::string suffix = ".bin";
-    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) {
-        problem = "an image library's name ends in .bin";
-        return nullptr;
-    }
-    Ref<Vilib> library = make<Vilib>(nullptr, newString(name.substr(0, name.size() - 4)), 0);
-    if (library->loadProblem()) problem = library->loadProblem();
-    for (int32_t kind = 1; problem.empty() && kind <= 7; ++kind) {
-        Ref<Vpicture> texture = library->getImage(kind);
-        if (texture->width != 32 || texture->height != 32)
-            problem = "texture " + std::to_string(kind) + " is not 32 x 32";
-    }
-    return problem.empty() ? library : nullptr;
 }
 
 int run(const std::vector<std::string>& args) {
@@ -57,9 +25,9 @@ int run(const std::vector<std::string>& args) {
     }
     const std::string &file = args[0], &ilib = args[1], &out = args[2];
     std::string problem;
-    Ref<Vilib> images = loadLibrary(ilib, problem);
+    Ref<Vilib> images = loadTextureLibrary(ilib, problem);
     if (!images) return fail(ilib, problem);
-    if (const char* problem = fileProblem(file)) return fail(file, problem);
+    if (const char* problem = courseFileProblem(file)) return fail(file, problem);
 
     Ref<String> name = newString(useFolderOf(file));
     Ref<VpolyTerrain> terrain = make<VpolyTerrain>();

@@ -11,6 +11,7 @@
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
 #include "tools/inspect/command.h"
+#include "tools/inspect/course_inputs.h"
 #include "vector/swf.h"
 
 namespace {
@@ -20,33 +21,6 @@ constexpr int32_t kLargestSide = 4096;
 int fail(const std::string& file, const std::string& why) {
     std::printf("greenhop-data view: %s: %s\n", file.c_str(), why.c_str());
     return 1;
-}
-
-Ref<String> newString(const std::string& text) {
-    return make<String>(text.c_str(), 0, int32_t(text.size()));
-}
-
-// Why the file cannot be read as a course file, or null.
-const char* fileProblem(const std::string& file) {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return "cannot be opened";
-    unsigned char head[8] = {};
-    size_t got = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    if (got == sizeof head && head[0] == 'F' && head[1] == 'W' && head[2] == 'S') return nullptr;
-    return "not an uncompressed SWF file";
-}
-
-Ref<Vilib> loadLibrary(const std::string& path, std::string& problem) {
-    std::string name = useFolderOf(path);
-    const std::string suffix = ".bin";
-    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) {
-        problem = "an image library's name ends in .bin";
-        return nullptr;
-    }
-    Ref<Vilib> library = make<Vilib>(nullptr, newString(name.substr(0, name.size() - 4)), 0);
-    if (library->loadProblem()) problem = library->loadProblem();
-    return problem.empty() ? library : nullptr;
 }
 
 // The game's horizon row for a view of this height.
@@ -69,9 +43,9 @@ int run(const std::vector<std::string>& args) {
     }
     const std::string &file = args[0], &ilib = args[1], &out = args[7];
     std::string problem;
-    Ref<Vilib> images = loadLibrary(ilib, problem);
+    Ref<Vilib> images = loadTextureLibrary(ilib, problem);
     if (!images) return fail(ilib, problem);
-    if (const char* problem = fileProblem(file)) return fail(file, problem);
+    if (const char* problem = courseFileProblem(file)) return fail(file, problem);
 
     Ref<String> name = newString(useFolderOf(file));
     Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
