@@ -95,8 +95,8 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
                                  int32_t y1) {
     const HeightCell* const map = heights_;
     const Fixed outside = defaultHeight_;
-    int32_t* const first = pixels + y0 * bufferWidth + x;  // highest pixel the column may write
-    int32_t* out = pixels + y1 * bufferWidth + x;          // the last pixel written
+    const int32_t first = y0 * bufferWidth + x;  // highest pixel the column may write
+    int32_t out = y1 * bufferWidth + x;          // the last pixel written
     // Ground-plane step of one distance unit (1/16 of a unit) for this column.
     int32_t l = (x - (bufferWidth >> 1)) * 4;
     int32_t m = (wrapMul(l, view_.cosine) >> 15) - ((-view_.sine) >> 4);
@@ -111,6 +111,8 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
     bool mayDouble = true;
     // No ground reaches above this: a ray at or above it that does not descend meets nothing more.
     const int32_t highest = std::max(kHighestGround, outside);
+    GroundHit* const hits = hits_;
+    int32_t count = 0;
     while (e < kLastDistance) {
         int32_t f = wrapAdd(u, m), g = wrapAdd(a, o);
         int32_t ground = heightInCells(map, outside, f, g);
@@ -139,47 +141,63 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
             o >>= 1;
             t >>= 1;
         } else {
-            // A hit: one colour for the pixels painted upwards from the ray's height at this
-            // sample while the ray of the next row up still meets the ground.
+            // A hit: the pixels upwards from the ray's height at this sample get one colour
+            // while the ray of the next row up still meets the ground. The colours are worked
+            // out afterwards, hit by hit in the same order.
             mayDouble = false;
-            int32_t xs = f >> 11;
-            if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
-            int32_t slope =
-                (ground - heightInCells(map, outside, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
-            int32_t colour = groundColour(texture_, f, g, o < 0x8000 && filtered_, slope);
-            colour |= int32_t((uint32_t(e) << 19) & 0xFF000000u);
+            if (count == kHitBatch) {
+                paintHits(pixels, bufferWidth, hits, count);
+                count = 0;
+            }
+            GroundHit& hit = hits[count++];
+            hit.f = f;
+            hit.g = g;
+            hit.ground = ground;
+            hit.depth = int32_t((uint32_t(e) << 19) & 0xFF000000u) | (o < 0x8000 ? 1 : 0);
+            hit.start = out;
             w = ray;
+            int32_t painted = 0;
             while (w < ground) {
                 out -= bufferWidth;
-                if (out < first) return y0;
+                if (out < first) {
+                    hit.count = painted;
+                    paintHits(pixels, bufferWidth, hits, count);
+                    return y0;
+                }
                 w += b;
                 t += 4 * c;
-                *out = colour;
+                ++painted;
             }
+            hit.count = painted;
             b += 4 * c;
         }
         u = f;
         a = g;
         e += c;
     }
-    return int32_t((out - pixels - x) / bufferWidth);
+    paintHits(pixels, bufferWidth, hits, count);
+    return (out - x) / bufferWidth;
 }
 
-inline int32_t GroundCaster::hitColour(Fixed f, Fixed g, Fixed ground, int32_t o, int32_t e) {
-    int32_t xs = f >> 11;
-    if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
-    const int32_t* texture = texture_;
-    int32_t tx = (f >> 15) & 31, rowOffset = ((g >> 15) & 31) << 5;
-    int32_t colour = texture[tx + rowOffset];
-    if (o < 0x8000 && filtered_) {
-        int32_t right = (tx + 1) & 31, below = (rowOffset + 32) & 0x3E0;
-        colour = bilinearTexel(colour, texture[right + rowOffset], texture[tx + below],
-                               texture[right + below], f & 0x7FFF, g & 0x7FFF);
+void GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, const GroundHit* hits,
+                             int32_t count) {
+    const HeightCell* const map = heights_;
+    const Fixed outside = defaultHeight_;
+    for (int32_t k = 0; k < count; ++k) {
+        const GroundHit& hit = hits[k];
+        Fixed f = hit.f, g = hit.g;
+        int32_t xs = f >> 11;
+        if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
+        int32_t slope =
+            (hit.ground - heightInCells(map, outside, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
+        int32_t colour = groundColour(texture_, f, g, (hit.depth & 1) && filtered_, slope);
+        colour |= hit.depth & int32_t(0xFF000000u);
+        int32_t* p = pixels + hit.start;
+        for (int32_t n = hit.count; n > 0; --n) {
+            p -= bufferWidth;
+            *p = colour;
+        }
     }
-    int32_t d =
-        (ground - heightInCells(heights_, defaultHeight_, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
-    if (d != 0) colour = shadeTexel(colour, d);
-    return int32_t((uint32_t(colour) & 0x00FFFFFFu) | ((uint32_t(e) << 19) & 0xFF000000u));
 }
 
 void GroundCaster::lookUpTexture(Fixed f, Fixed g) {

@@ -28,10 +28,24 @@ class GroundCaster {
   private:
     static constexpr int32_t kKindSlots = 64;   // texture kinds a render can show
     static constexpr int32_t kIndexSlots = 64;  // colour indices of a polygon
+    static constexpr int32_t kHitBatch = 128;   // hits marched before their colours are made
+
+    // A sample where the ground rose above the ray, waiting for its colour: it paints `count`
+    // pixels upwards from the one above buffer position `start`.
+    struct GroundHit {
+        Fixed f = 0, g = 0;  // ground-plane position
+        Fixed ground = 0;    // its height
+        int32_t depth =
+            0;  // the depth byte in the top byte; bit 0: the ray's step allows filtering
+        int32_t start = 0;
+        int32_t count = 0;
+    };
 
     // Marches the ray of column x and paints its ground; returns the highest row painted (y1
     // when none).
     int32_t castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0, int32_t y1);
+    // The colours of the hits, in order (the region lookups depend on it), painted.
+    void paintHits(int32_t* pixels, int32_t bufferWidth, const GroundHit* hits, int32_t count);
     // Sky into rows start[k] .. end[k] - 1 of each column x0 + k, row by row.
     void fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1, const int16_t* start,
                  const int16_t* end) const;
@@ -44,8 +58,6 @@ class GroundCaster {
     Vilib* textures_ = nullptr;
     const HeightCell* heights_ = nullptr;  // null when there is no ground to draw
     Fixed defaultHeight_ = 0;
-    // Colour of a hit at (f, g) with ground height `ground`, ray z step o and distance e.
-    int32_t hitColour(Fixed f, Fixed g, Fixed ground, int32_t o, int32_t e);
     // The region last looked up: its texture, whether it is filtered, and the cache span
     // (polygon row, [start, end) in 1/16 pixels) within which the texture is kept.
     const int32_t* texture_ = nullptr;
@@ -55,6 +67,7 @@ class GroundCaster {
     int32_t spanEnd_ = 0;
     const int32_t* indexTexture_[kIndexSlots] = {};  // per colour index, once looked up
     bool indexFiltered_[kIndexSlots] = {};
+    GroundHit hits_[kHitBatch];  // of the column being cast
     IntArray kindPixels_[kKindSlots];
     bool kindKnown_[kKindSlots] = {};
 };
