@@ -8,6 +8,10 @@
 #include "terrain/terrain_view.h"
 #include "terrain/texel_math.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 constexpr int32_t kFirstDistance = 320;  // 20 units ahead, in 1/16 units
 constexpr int32_t kLastDistance = 8176;  // about 511 units: the whole map
@@ -26,6 +30,8 @@ int32_t wrapMul(int32_t a, int32_t b) {
 int32_t wrapAdd(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) + uint32_t(b));
 }
+
+bool sideBySideAllowed = true;
 }  // namespace
 
 GroundCaster::GroundCaster(Vterrain& view) : view_(view) {
@@ -35,6 +41,10 @@ GroundCaster::GroundCaster(Vterrain& view) : view_(view) {
         heights_ = terrain_->heightCells.data();
         defaultHeight_ = terrain_->defaultHeight;
     }
+}
+
+void GroundCaster::allowSideBySide(bool allowed) {
+    sideBySideAllowed = allowed;
 }
 
 void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x0, int32_t y0,
@@ -50,27 +60,54 @@ void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x
         terrain_->invalidateCache();
         lookUpTexture(-1, -1);  // the outside's texture until the first real lookup
     }
-    int32_t* pixels = buffer.data();
+    if (heights_ && x1 - x0 >= kLanes && sideBySide()) {
+        // A column has at most one hit per row it paints, and one more that finds no row left.
+        laneCapacity_ = y1 - y0 + 1;
+        laneHits_ = Array<GroundHit>(kLanes * laneCapacity_);
+    }
+    for (int32_t chunk = x0; chunk < x1; chunk += kChunk)
+        renderChunk(buffer.data(), bufferWidth, chunk, std::min(chunk + kChunk, x1), y0, y1);
+}
+
+void GroundCaster::renderChunk(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1,
+                               int32_t y0, int32_t y1) {
     const ShortArray& tops = view_.columnTops;
     bool ownBuffer = !view_.frameBuffer.empty();
-    // Each column's sky runs from its last ground row up to `lo`; it is filled row by row for a
-    // chunk of columns at a time, which touches the buffer in order.
+    // Each column's sky runs from its last ground row up to `lo`; it is filled row by row for the
+    // chunk, which touches the buffer in order.
     int16_t skyEnd[kChunk], skyStart[kChunk];
-    for (int32_t chunk = x0; chunk < x1; chunk += kChunk) {
-        int32_t end = std::min(chunk + kChunk, x1);
-        for (int32_t x = chunk; x < end; ++x) {
-            int32_t columnTop = x < tops.length() ? tops[x] : 0;
-            int32_t lim = std::max(columnTop, y0);
-            int32_t row = y1;  // next row to write, counting down
-            if (lim - 2 < y1 && heights_) {
-                row = castColumn(pixels, bufferWidth, x, y0, y1);
-                if (y0 == 0 && x < tops.length()) tops[x] = int16_t(row);
-            }
-            skyEnd[x - chunk] = int16_t(row);
-            skyStart[x - chunk] = int16_t(ownBuffer ? lim : y0);
-        }
-        fillSky(pixels, bufferWidth, chunk, end, skyStart, skyEnd);
+    int32_t top[kChunk];
+    uint32_t cast[kChunk / kLanes + 1] = {};
+    for (int32_t x = x0; x < x1; ++x) {
+        int32_t columnTop = x < tops.length() ? tops[x] : 0;
+        int32_t lim = std::max(columnTop, y0);
+        skyStart[x - x0] = int16_t(ownBuffer ? lim : y0);
+        top[x - x0] = y1;  // next row to write, counting down
+        if (lim - 2 < y1 && heights_) cast[(x - x0) / kLanes] |= 1u << ((x - x0) % kLanes);
     }
+    for (int32_t x = x0; x < x1; x += kLanes) {
+        uint32_t bits = cast[(x - x0) / kLanes];
+        if (bits == 0) continue;
+        if (x + kLanes <= x1 && !laneHits_.empty()) {
+            castSideBySide(bufferWidth, x, y0, y1, bits, top + (x - x0));
+            for (int32_t k = 0; k < kLanes; ++k) {
+                if (bits & (1u << k))
+                    paintHits(pixels, bufferWidth, x + k, laneHits_.data() + k * laneCapacity_,
+                              laneCount_[k]);
+            }
+            continue;
+        }
+        for (int32_t k = 0; k < kLanes && x + k < x1; ++k) {
+            if (bits & (1u << k)) top[x + k - x0] = castColumn(pixels, bufferWidth, x + k, y0, y1);
+        }
+    }
+    for (int32_t x = x0; x < x1; ++x) {
+        int32_t row = top[x - x0];
+        if (y0 == 0 && (cast[(x - x0) / kLanes] & (1u << ((x - x0) % kLanes))) && x < tops.length())
+            tops[x] = int16_t(row);
+        skyEnd[x - x0] = int16_t(row);
+    }
+    fillSky(pixels, bufferWidth, x0, x1, skyStart, skyEnd);
 }
 
 void GroundCaster::fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1,
@@ -95,8 +132,6 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
                                  int32_t y1) {
     const HeightCell* const map = heights_;
     const Fixed outside = defaultHeight_;
-    const int32_t first = y0 * bufferWidth + x;  // highest pixel the column may write
-    int32_t out = y1 * bufferWidth + x;          // the last pixel written
     // Ground-plane step of one distance unit (1/16 of a unit) for this column.
     int32_t l = (x - (bufferWidth >> 1)) * 4;
     int32_t m = (wrapMul(l, view_.cosine) >> 15) - ((-view_.sine) >> 4);
@@ -106,11 +141,11 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
     int32_t u = wrapAdd(view_.worldX, kFirstDistance * m);
     int32_t a = wrapAdd(view_.worldZ, kFirstDistance * o);
     int32_t w = wrapAdd(view_.worldY, kFirstDistance * t0);
-    // The step c, and v = 4c, the slope change per row over one step.
+    // The step c (4c is the slope change per row over one step) and b, one row's worth of height.
     int32_t t = t0, b = 4 * kFirstDistance, c = 1, e = kFirstDistance;
     bool mayDouble = true;
-    // No ground reaches above this: a ray at or above it that does not descend meets nothing more.
-    const int32_t highest = std::max(kHighestGround, outside);
+    // Rows the column may still paint: the last one painted is y0 + rowsLeft.
+    int32_t rowsLeft = y1 - y0;
     GroundHit* const hits = hits_;
     int32_t count = 0;
     while (e < kLastDistance) {
@@ -129,7 +164,8 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
                 mayDouble = true;
             }
             w = ray;
-            if (t >= 0 && w >= highest) break;
+            // No ground reaches above the highest byte: a ray there that does not descend is done.
+            if (t >= 0 && w >= kHighestGround && w >= outside) break;
         } else if (c > 1 && ground - ray > b) {
             // A coarse step went deep into a hill: go back and retry with half the step.
             mayDouble = false;
@@ -146,7 +182,7 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
             // out afterwards, hit by hit in the same order.
             mayDouble = false;
             if (count == kHitBatch) {
-                paintHits(pixels, bufferWidth, hits, count);
+                paintHits(pixels, bufferWidth, x, hits, count);
                 count = 0;
             }
             GroundHit& hit = hits[count++];
@@ -154,32 +190,32 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
             hit.g = g;
             hit.ground = ground;
             hit.depth = int32_t((uint32_t(e) << 19) & 0xFF000000u) | (o < 0x8000 ? 1 : 0);
-            hit.start = out;
+            hit.row = y0 + rowsLeft;
             w = ray;
             int32_t painted = 0;
             while (w < ground) {
-                out -= bufferWidth;
-                if (out < first) {
+                if (painted == rowsLeft) {
                     hit.count = painted;
-                    paintHits(pixels, bufferWidth, hits, count);
+                    paintHits(pixels, bufferWidth, x, hits, count);
                     return y0;
                 }
+                ++painted;
                 w += b;
                 t += 4 * c;
-                ++painted;
             }
             hit.count = painted;
+            rowsLeft -= painted;
             b += 4 * c;
         }
         u = f;
         a = g;
         e += c;
     }
-    paintHits(pixels, bufferWidth, hits, count);
-    return (out - x) / bufferWidth;
+    paintHits(pixels, bufferWidth, x, hits, count);
+    return y0 + rowsLeft;
 }
 
-void GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, const GroundHit* hits,
+void GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, const GroundHit* hits,
                              int32_t count) {
     const HeightCell* const map = heights_;
     const Fixed outside = defaultHeight_;
@@ -192,13 +228,252 @@ void GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, const GroundH
             (hit.ground - heightInCells(map, outside, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
         int32_t colour = groundColour(texture_, f, g, (hit.depth & 1) && filtered_, slope);
         colour |= hit.depth & int32_t(0xFF000000u);
-        int32_t* p = pixels + hit.start;
+        int32_t* p = pixels + hit.row * bufferWidth + x;
         for (int32_t n = hit.count; n > 0; --n) {
             p -= bufferWidth;
             *p = colour;
         }
     }
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+namespace {
+#define GREENHOP_AVX2 __attribute__((target("avx2")))
+
+GREENHOP_AVX2 inline __m256i lanesOf(int32_t value) {
+    return _mm256_set1_epi32(value);
+}
+
+// Ground heights at eight points, as heightInCells gives them. Each lane's cell is one 16-byte
+// load, [h00 << 12, h01 << 12, h10 - h00, the high word of the packed slopes], turned into four
+// vectors of eight; the high word carries the borrow of a negative low slope. The product
+// (bottom - top) * fz >> 12 is split so that no part needs more than 32 bits.
+GREENHOP_AVX2 inline __m256i heightsAt(const HeightCell* cells, __m256i outside, __m256i f,
+                                       __m256i g) {
+    const __m256i last = lanesOf(0xFEFFFF);
+    __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(f, last), last),
+                                      _mm256_cmpeq_epi32(_mm256_max_epu32(g, last), last));
+    __m256i cell = _mm256_or_si256(_mm256_and_si256(_mm256_srai_epi32(g, 8), lanesOf(0xFF00)),
+                                   _mm256_srai_epi32(f, 16));
+    alignas(32) int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_and_si256(cell, inside));
+    auto words = [cells](int32_t i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+    };
+    __m256i r0 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[0])), words(index[4]), 1);
+    __m256i r1 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[1])), words(index[5]), 1);
+    __m256i r2 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[2])), words(index[6]), 1);
+    __m256i r3 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[3])), words(index[7]), 1);
+    __m256i bases01 = _mm256_unpacklo_epi32(r0, r1), bases23 = _mm256_unpacklo_epi32(r2, r3);
+    __m256i slopes01 = _mm256_unpackhi_epi32(r0, r1), slopes23 = _mm256_unpackhi_epi32(r2, r3);
+    __m256i top = _mm256_unpacklo_epi64(bases01, bases23);
+    __m256i bottom = _mm256_unpackhi_epi64(bases01, bases23);
+    __m256i topSlope = _mm256_unpacklo_epi64(slopes01, slopes23);
+    __m256i bottomSlope = _mm256_sub_epi32(_mm256_unpackhi_epi64(slopes01, slopes23),
+                                           _mm256_srai_epi32(topSlope, 31));
+    __m256i fx = _mm256_and_si256(_mm256_srai_epi32(f, 4), lanesOf(0xFFF));
+    __m256i fz = _mm256_and_si256(_mm256_srai_epi32(g, 4), lanesOf(0xFFF));
+    top = _mm256_add_epi32(top, _mm256_mullo_epi32(topSlope, fx));
+    bottom = _mm256_add_epi32(bottom, _mm256_mullo_epi32(bottomSlope, fx));
+    __m256i difference = _mm256_sub_epi32(bottom, top);
+    // floor(d * fz / 4096) = floor((d * (fz >> 6) + floor(d * (fz & 63) / 64)) / 64)
+    __m256i high = _mm256_mullo_epi32(difference, _mm256_srli_epi32(fz, 6));
+    __m256i low = _mm256_mullo_epi32(difference, _mm256_and_si256(fz, lanesOf(63)));
+    __m256i height = _mm256_add_epi32(
+        top, _mm256_srai_epi32(_mm256_add_epi32(high, _mm256_srai_epi32(low, 6)), 6));
+    return _mm256_blendv_epi8(outside, height, inside);
+}
+
+// Lanes of `value` where `mask` is set, 0 elsewhere.
+GREENHOP_AVX2 inline __m256i where(__m256i mask, __m256i value) {
+    return _mm256_and_si256(mask, value);
+}
+
+GREENHOP_AVX2 inline __m256i lessThan(__m256i a, __m256i b) {
+    return _mm256_cmpgt_epi32(b, a);
+}
+
+// The state of castColumn's loop for eight columns, one per lane.
+struct RayLanes {
+    __m256i u, a, m, o, w, t, b, c, e, mayDouble, rowsLeft, active;
+};
+
+// Where castColumn starts the rays of the columns x .. x + 7 whose bits are set in `cast`.
+GREENHOP_AVX2 inline void startLanes(RayLanes& r, const Vterrain& view, int32_t bufferWidth,
+                                     int32_t x, int32_t y0, int32_t y1, uint32_t cast) {
+    __m256i l = _mm256_slli_epi32(_mm256_add_epi32(lanesOf(x - (bufferWidth >> 1)),
+                                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                                  2);
+    r.m = _mm256_sub_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(l, lanesOf(view.cosine)), 15),
+                           lanesOf((-view.sine) >> 4));
+    r.o = _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(l, lanesOf(view.sine)), 15),
+                           lanesOf((-view.cosine) >> 4));
+    int32_t t0 = (view.horizon - y1) * 4;
+    r.u = _mm256_add_epi32(lanesOf(view.worldX), _mm256_mullo_epi32(r.m, lanesOf(kFirstDistance)));
+    r.a = _mm256_add_epi32(lanesOf(view.worldZ), _mm256_mullo_epi32(r.o, lanesOf(kFirstDistance)));
+    r.w = lanesOf(wrapAdd(view.worldY, wrapMul(kFirstDistance, t0)));
+    r.t = lanesOf(t0);
+    r.b = lanesOf(4 * kFirstDistance);
+    r.c = lanesOf(1);
+    r.e = lanesOf(kFirstDistance);
+    r.mayDouble = lanesOf(-1);
+    r.rowsLeft = lanesOf(y1 - y0);
+    r.active = _mm256_cmpgt_epi32(
+        _mm256_and_si256(lanesOf(int32_t(cast)), _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128)),
+        _mm256_setzero_si256());
+}
+
+// Where the hits of eight lanes go: lane k's list starts at lists + k * capacity.
+struct HitLists {
+    GroundCaster::GroundHit* lists;
+    int32_t capacity;
+    int32_t* counts;
+};
+
+// One pass of castColumn's loop in every active lane: each lane takes the branch its own sample
+// asks for, through masks; lanes whose column is finished leave the active set.
+GREENHOP_AVX2 inline void stepLanes(RayLanes& r, const HeightCell* map, __m256i outside, int32_t y0,
+                                    const HitLists& out) {
+    const __m256i one = lanesOf(1);
+    __m256i f = _mm256_add_epi32(r.u, r.m), g = _mm256_add_epi32(r.a, r.o);
+    __m256i ground = heightsAt(map, outside, f, g);
+    __m256i ray = _mm256_add_epi32(r.w, r.t);
+    __m256i d = _mm256_sub_epi32(ground, ray);
+    __m256i below = _mm256_and_si256(r.active, lessThan(d, one));
+    __m256i rest = _mm256_andnot_si256(below, r.active);
+    __m256i over = _mm256_and_si256(
+        rest, _mm256_and_si256(_mm256_cmpgt_epi32(r.c, one), _mm256_cmpgt_epi32(d, r.b)));
+    __m256i hit = _mm256_andnot_si256(over, rest);
+    __m256i fourC = _mm256_slli_epi32(r.c, 2);
+
+    // Below: stride on, doubling while allowed.
+    r.b = _mm256_add_epi32(r.b, where(below, fourC));
+    __m256i twice = _mm256_srli_epi32(_mm256_and_si256(_mm256_and_si256(below, r.mayDouble),
+                                                       lessThan(r.c, lanesOf(kLongestStep))),
+                                      31);
+    r.m = _mm256_sllv_epi32(r.m, twice);
+    r.o = _mm256_sllv_epi32(r.o, twice);
+    r.c = _mm256_sllv_epi32(r.c, twice);
+    r.t = _mm256_sllv_epi32(r.t, twice);
+    r.w = _mm256_blendv_epi8(r.w, ray, below);
+    __m256i above =
+        _mm256_and_si256(_mm256_cmpgt_epi32(r.t, lanesOf(-1)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(r.w, lanesOf(kHighestGround - 1)),
+                                          _mm256_cmpgt_epi32(r.w, _mm256_sub_epi32(outside, one))));
+    __m256i finished = _mm256_and_si256(below, above);
+
+    // Overshot: back to the previous sample with half the step.
+    f = _mm256_blendv_epi8(f, r.u, over);
+    g = _mm256_blendv_epi8(g, r.a, over);
+    r.e = _mm256_sub_epi32(r.e, where(over, r.c));
+    __m256i half = _mm256_srli_epi32(over, 31);
+    r.m = _mm256_srav_epi32(r.m, half);
+    r.o = _mm256_srav_epi32(r.o, half);
+    r.c = _mm256_srav_epi32(r.c, half);
+    r.t = _mm256_srav_epi32(r.t, half);
+
+    int32_t hits = _mm256_movemask_ps(_mm256_castsi256_ps(hit));
+    if (hits != 0) {
+        // Hit: raise the row while the ray of the next row up still meets the ground.
+        r.w = _mm256_blendv_epi8(r.w, ray, hit);
+        __m256i depth = _mm256_or_si256(
+            _mm256_and_si256(_mm256_slli_epi32(r.e, 19), lanesOf(int32_t(0xFF000000u))),
+            _mm256_srli_epi32(lessThan(r.o, lanesOf(0x8000)), 31));
+        __m256i rowOfHit = _mm256_add_epi32(lanesOf(y0), r.rowsLeft);
+        __m256i count = _mm256_setzero_si256(), ended = _mm256_setzero_si256();
+        __m256i rising = _mm256_and_si256(hit, lessThan(r.w, ground));
+        while (_mm256_movemask_epi8(rising) != 0) {
+            __m256i full = _mm256_and_si256(rising, _mm256_cmpeq_epi32(count, r.rowsLeft));
+            ended = _mm256_or_si256(ended, full);
+            rising = _mm256_andnot_si256(full, rising);
+            count = _mm256_sub_epi32(count, rising);
+            r.w = _mm256_add_epi32(r.w, where(rising, r.b));
+            r.t = _mm256_add_epi32(r.t, where(rising, fourC));
+            rising = _mm256_and_si256(rising, lessThan(r.w, ground));
+        }
+        r.rowsLeft = _mm256_sub_epi32(r.rowsLeft, count);
+        r.b = _mm256_add_epi32(r.b, where(_mm256_andnot_si256(ended, hit), fourC));
+        finished = _mm256_or_si256(finished, ended);
+        alignas(32) int32_t fs[8], gs[8], grounds[8], depths[8], rows[8], painted[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fs), f);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(gs), g);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(grounds), ground);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(depths), depth);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rows), rowOfHit);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(painted), count);
+        for (; hits != 0; hits &= hits - 1) {
+            int32_t k = __builtin_ctz(uint32_t(hits));
+            GroundCaster::GroundHit& h = out.lists[k * out.capacity + out.counts[k]++];
+            h.f = fs[k];
+            h.g = gs[k];
+            h.ground = grounds[k];
+            h.depth = depths[k];
+            h.row = rows[k];
+            h.count = painted[k];
+        }
+    }
+    r.mayDouble = below;
+    r.u = f;
+    r.a = g;
+    r.e = _mm256_add_epi32(r.e, r.c);
+    finished = _mm256_or_si256(finished, _mm256_cmpgt_epi32(r.e, lanesOf(kLastDistance - 1)));
+    r.active = _mm256_andnot_si256(finished, r.active);
+}
+
+// The highest row painted in each lane's column, for the lanes set in `cast`.
+GREENHOP_AVX2 inline void lanesTops(const RayLanes& r, int32_t y0, uint32_t cast, int32_t* top) {
+    alignas(32) int32_t left[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(left), r.rowsLeft);
+    for (int32_t k = 0; k < 8; ++k) {
+        if (cast & (1u << k)) top[k] = y0 + left[k];
+    }
+}
+}  // namespace
+
+// Two groups of eight lanes march together, so that one group's height lookups overlap the
+// other's.
+GREENHOP_AVX2 void GroundCaster::castSideBySide(int32_t bufferWidth, int32_t x, int32_t y0,
+                                                int32_t y1, uint32_t cast, int32_t* top) {
+    const __m256i outside = lanesOf(defaultHeight_);
+    for (int32_t k = 0; k < kLanes; ++k) laneCount_[k] = 0;
+    HitLists first{laneHits_.data(), laneCapacity_, laneCount_};
+    HitLists second{laneHits_.data() + 8 * laneCapacity_, laneCapacity_, laneCount_ + 8};
+    RayLanes r0, r1;
+    startLanes(r0, view_, bufferWidth, x, y0, y1, cast & 0xFF);
+    startLanes(r1, view_, bufferWidth, x + 8, y0, y1, cast >> 8);
+    for (;;) {
+        bool on0 = !_mm256_testz_si256(r0.active, r0.active);
+        bool on1 = !_mm256_testz_si256(r1.active, r1.active);
+        if (on0 && on1) {
+            stepLanes(r0, heights_, outside, y0, first);
+            stepLanes(r1, heights_, outside, y0, second);
+        } else if (on0) {
+            stepLanes(r0, heights_, outside, y0, first);
+        } else if (on1) {
+            stepLanes(r1, heights_, outside, y0, second);
+        } else {
+            break;
+        }
+    }
+    lanesTops(r0, y0, cast & 0xFF, top);
+    lanesTops(r1, y0, cast >> 8, top + 8);
+}
+
+bool GroundCaster::sideBySide() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported && sideBySideAllowed;
+}
+#else
+void GroundCaster::castSideBySide(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t*) {}
+
+bool GroundCaster::sideBySide() {
+    return false;
+}
+#endif
 
 void GroundCaster::lookUpTexture(Fixed f, Fixed g) {
     int32_t index = 0;

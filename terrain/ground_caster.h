@@ -25,27 +25,41 @@ class GroundCaster {
     void render(const IntArray& buffer, int32_t bufferWidth, int32_t x0, int32_t y0, int32_t x1,
                 int32_t y1);
 
+    // Whether renders may march several columns at once where the processor has eight-lane
+    // integer vectors (the default); the pictures are the same either way. For tests and
+    // benchmarks of the one-column path.
+    static void allowSideBySide(bool allowed);
+
+    // A sample where the ground rose above the ray, waiting for its colour: it paints `count`
+    // pixels upwards from the one above row `row`.
+    struct GroundHit {
+        Fixed f = 0, g = 0;  // ground-plane position
+        Fixed ground = 0;    // its height
+        int32_t depth = 0;   // the depth byte in the top byte; bit 0: the step allows filtering
+        int32_t row = 0;
+        int32_t count = 0;
+    };
+
   private:
     static constexpr int32_t kKindSlots = 64;   // texture kinds a render can show
     static constexpr int32_t kIndexSlots = 64;  // colour indices of a polygon
     static constexpr int32_t kHitBatch = 128;   // hits marched before their colours are made
-
-    // A sample where the ground rose above the ray, waiting for its colour: it paints `count`
-    // pixels upwards from the one above buffer position `start`.
-    struct GroundHit {
-        Fixed f = 0, g = 0;  // ground-plane position
-        Fixed ground = 0;    // its height
-        int32_t depth =
-            0;  // the depth byte in the top byte; bit 0: the ray's step allows filtering
-        int32_t start = 0;
-        int32_t count = 0;
-    };
+    static constexpr int32_t kLanes = 16;       // columns marched side by side
 
     // Marches the ray of column x and paints its ground; returns the highest row painted (y1
     // when none).
     int32_t castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0, int32_t y1);
     // The colours of the hits, in order (the region lookups depend on it), painted.
-    void paintHits(int32_t* pixels, int32_t bufferWidth, const GroundHit* hits, int32_t count);
+    void paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, const GroundHit* hits,
+                   int32_t count);
+    static bool sideBySide();
+    // Marches the columns x .. x + kLanes - 1 whose bits are set in `cast` side by side, each
+    // into its hit list; top[k] receives the highest row painted in column x + k.
+    void castSideBySide(int32_t bufferWidth, int32_t x, int32_t y0, int32_t y1, uint32_t cast,
+                        int32_t* top);
+    // Casts the columns of one chunk, paints their hits in column order and fills their sky.
+    void renderChunk(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1, int32_t y0,
+                     int32_t y1);
     // Sky into rows start[k] .. end[k] - 1 of each column x0 + k, row by row.
     void fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1, const int16_t* start,
                  const int16_t* end) const;
@@ -68,6 +82,10 @@ class GroundCaster {
     const int32_t* indexTexture_[kIndexSlots] = {};  // per colour index, once looked up
     bool indexFiltered_[kIndexSlots] = {};
     GroundHit hits_[kHitBatch];  // of the column being cast
+    // Side by side: kLanes hit lists of laneCapacity_ hits each (empty when not in use).
+    Array<GroundHit> laneHits_;
+    int32_t laneCapacity_ = 0;
+    int32_t laneCount_[kLanes] = {};
     IntArray kindPixels_[kKindSlots];
     bool kindKnown_[kKindSlots] = {};
 };

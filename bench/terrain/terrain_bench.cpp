@@ -8,6 +8,7 @@
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/course_loader.h"
+#include "terrain/ground_caster.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -86,6 +87,18 @@ BENCHMARK(BM_RenderTerrain)
     ->Args({176, 208})
     ->Args({240, 320})
     ->Args({320, 240})
+    ->Args({960, 540})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with one column marched at a time, as on processors without eight-lane integer
+// vectors.
+void BM_RenderTerrainOneColumn(benchmark::State& state) {
+    GroundCaster::allowSideBySide(false);
+    BM_RenderTerrain(state);
+    GroundCaster::allowSideBySide(true);
+}
+BENCHMARK(BM_RenderTerrainOneColumn)
+    ->Args({240, 320})
     ->Args({960, 540})
     ->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/course_loader.h"
+#include "terrain/ground_caster.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
 #include "tests/terrain/reference_render.h"
@@ -88,9 +89,20 @@ bool haveFile(const std::string& path) {
 }
 }  // namespace
 
+// Restores the default marching after a test that chose one path.
+struct MarchingChoice {
+    explicit MarchingChoice(bool sideBySide) { GroundCaster::allowSideBySide(sideBySide); }
+    ~MarchingChoice() { GroundCaster::allowSideBySide(true); }
+};
+
 TEST(RenderExactnessTest, RandomCamerasOverGeneratedHills) {
     Ref<Vilib> images = writeTextureLibrary(makeTempFolder());
-    expectRandomCamerasExact(makeHillyTerrain(images), images, 1, 120, "hills");
+    Ref<VpolyTerrain> hills = makeHillyTerrain(images);
+    for (bool sideBySide : {true, false}) {
+        MarchingChoice choice(sideBySide);
+        expectRandomCamerasExact(hills, images, 1, 120,
+                                 sideBySide ? "hills" : "hills, one column at a time");
+    }
 }
 
 TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
@@ -106,6 +118,9 @@ TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
     for (const char* course : kCourses) {
         loadCourseFile(terrain, reader, lit(course), images);
         expectRandomCamerasExact(terrain, images, seed++, 60, course);
+        MarchingChoice choice(false);
+        expectRandomCamerasExact(terrain, images, seed++, 20,
+                                 std::string(course) + ", one column at a time");
     }
 #else
     GTEST_SKIP() << "no data folder";
