@@ -60,7 +60,7 @@ void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x
         terrain_->invalidateCache();
         lookUpTexture(-1, -1);  // the outside's texture until the first real lookup
     }
-    if (heights_ && x1 - x0 >= kLanes && sideBySide()) {
+    if (heights_ && x1 - x0 >= kLanes && y1 - y0 <= kMostLaneRows && sideBySide()) {
         // A column has at most one hit per row it paints, and one more that finds no row left.
         laneCapacity_ = y1 - y0 + 1;
         laneHits_ = Array<GroundHit>(kLanes * laneCapacity_);
@@ -255,19 +255,22 @@ GREENHOP_AVX2 inline __m256i heightsAt(const HeightCell* cells, __m256i outside,
                                       _mm256_cmpeq_epi32(_mm256_max_epu32(g, last), last));
     __m256i cell = _mm256_or_si256(_mm256_and_si256(_mm256_srai_epi32(g, 8), lanesOf(0xFF00)),
                                    _mm256_srai_epi32(f, 16));
-    alignas(32) int32_t index[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_and_si256(cell, inside));
-    auto words = [cells](int32_t i) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+    // The cell numbers as four pairs in general registers (no round trip through memory).
+    cell = _mm256_and_si256(cell, inside);
+    __m128i lower = _mm256_castsi256_si128(cell), upper = _mm256_extracti128_si256(cell, 1);
+    uint64_t pairs[4] = {uint64_t(_mm_cvtsi128_si64(lower)), uint64_t(_mm_extract_epi64(lower, 1)),
+                         uint64_t(_mm_cvtsi128_si64(upper)), uint64_t(_mm_extract_epi64(upper, 1))};
+    auto words = [cells](uint64_t i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + uint32_t(i)));
     };
     __m256i r0 =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[0])), words(index[4]), 1);
-    __m256i r1 =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[1])), words(index[5]), 1);
+        _mm256_inserti128_si256(_mm256_castsi128_si256(words(pairs[0])), words(pairs[2]), 1);
+    __m256i r1 = _mm256_inserti128_si256(_mm256_castsi128_si256(words(pairs[0] >> 32)),
+                                         words(pairs[2] >> 32), 1);
     __m256i r2 =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[2])), words(index[6]), 1);
-    __m256i r3 =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(words(index[3])), words(index[7]), 1);
+        _mm256_inserti128_si256(_mm256_castsi128_si256(words(pairs[1])), words(pairs[3]), 1);
+    __m256i r3 = _mm256_inserti128_si256(_mm256_castsi128_si256(words(pairs[1] >> 32)),
+                                         words(pairs[3] >> 32), 1);
     __m256i bases01 = _mm256_unpacklo_epi32(r0, r1), bases23 = _mm256_unpacklo_epi32(r2, r3);
     __m256i slopes01 = _mm256_unpackhi_epi32(r0, r1), slopes23 = _mm256_unpackhi_epi32(r2, r3);
     __m256i top = _mm256_unpacklo_epi64(bases01, bases23);

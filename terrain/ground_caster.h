@@ -45,6 +45,8 @@ class GroundCaster {
     static constexpr int32_t kIndexSlots = 64;  // colour indices of a polygon
     static constexpr int32_t kHitBatch = 128;   // hits marched before their colours are made
     static constexpr int32_t kLanes = 16;       // columns marched side by side
+    static constexpr int32_t kMostLaneRows =
+        32767;  // taller parts are marched one column at a time
 
     // Marches the ray of column x and paints its ground; returns the highest row painted (y1
     // when none).
