@@ -62,7 +62,8 @@ void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x
     }
     if (heights_ && x1 - x0 >= kLanes && y1 - y0 <= kMostLaneRows && sideBySide()) {
         // A column has at most one hit per row it paints, and one more that finds no row left.
-        laneCapacity_ = y1 - y0 + 1;
+        // One slot more for the record each lane writes, hit or not, at every step with hits.
+        laneCapacity_ = y1 - y0 + 2;
         laneHits_ = Array<GroundHit>(kLanes * laneCapacity_);
     }
     for (int32_t chunk = x0; chunk < x1; chunk += kChunk)
@@ -92,7 +93,7 @@ void GroundCaster::renderChunk(int32_t* pixels, int32_t bufferWidth, int32_t x0,
             castSideBySide(bufferWidth, x, y0, y1, bits, top + (x - x0));
             for (int32_t k = 0; k < kLanes; ++k) {
                 if (bits & (1u << k))
-                    paintHits(pixels, bufferWidth, x + k, laneHits_.data() + k * laneCapacity_,
+                    paintHits(pixels, bufferWidth, x + k, y1, laneHits_.data() + k * laneCapacity_,
                               laneCount_[k]);
             }
             continue;
@@ -148,6 +149,7 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
     int32_t rowsLeft = y1 - y0;
     GroundHit* const hits = hits_;
     int32_t count = 0;
+    int32_t paintRow = y1;  // where the next hits to be coloured start
     while (e < kLastDistance) {
         int32_t f = wrapAdd(u, m), g = wrapAdd(a, o);
         int32_t ground = heightInCells(map, outside, f, g);
@@ -182,28 +184,27 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
             // out afterwards, hit by hit in the same order.
             mayDouble = false;
             if (count == kHitBatch) {
-                paintHits(pixels, bufferWidth, x, hits, count);
+                paintRow = paintHits(pixels, bufferWidth, x, paintRow, hits, count);
                 count = 0;
             }
             GroundHit& hit = hits[count++];
             hit.f = f;
             hit.g = g;
             hit.ground = ground;
-            hit.depth = int32_t((uint32_t(e) << 19) & 0xFF000000u) | (o < 0x8000 ? 1 : 0);
-            hit.row = y0 + rowsLeft;
+            hit.word = int32_t((uint32_t(e) << 19) & 0xFF000000u) | (o < 0x8000 ? 1 : 0);
             w = ray;
             int32_t painted = 0;
             while (w < ground) {
                 if (painted == rowsLeft) {
-                    hit.count = painted;
-                    paintHits(pixels, bufferWidth, x, hits, count);
+                    hit.word |= painted << 1;
+                    paintHits(pixels, bufferWidth, x, paintRow, hits, count);
                     return y0;
                 }
                 ++painted;
                 w += b;
                 t += 4 * c;
             }
-            hit.count = painted;
+            hit.word |= painted << 1;
             rowsLeft -= painted;
             b += 4 * c;
         }
@@ -211,12 +212,12 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
         a = g;
         e += c;
     }
-    paintHits(pixels, bufferWidth, x, hits, count);
+    paintHits(pixels, bufferWidth, x, paintRow, hits, count);
     return y0 + rowsLeft;
 }
 
-void GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, const GroundHit* hits,
-                             int32_t count) {
+int32_t GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t row,
+                                const GroundHit* hits, int32_t count) {
     const HeightCell* const map = heights_;
     const Fixed outside = defaultHeight_;
     for (int32_t k = 0; k < count; ++k) {
@@ -226,14 +227,17 @@ void GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, co
         if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
         int32_t slope =
             (hit.ground - heightInCells(map, outside, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
-        int32_t colour = groundColour(texture_, f, g, (hit.depth & 1) && filtered_, slope);
-        colour |= hit.depth & int32_t(0xFF000000u);
-        int32_t* p = pixels + hit.row * bufferWidth + x;
-        for (int32_t n = hit.count; n > 0; --n) {
+        int32_t colour = groundColour(texture_, f, g, (hit.word & 1) && filtered_, slope);
+        colour |= hit.word & int32_t(0xFF000000u);
+        int32_t* p = pixels + row * bufferWidth + x;
+        int32_t painted = (hit.word >> 1) & 0x7FFFFF;
+        row -= painted;
+        for (; painted > 0; --painted) {
             p -= bufferWidth;
             *p = colour;
         }
     }
+    return row;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -330,17 +334,17 @@ GREENHOP_AVX2 inline void startLanes(RayLanes& r, const Vterrain& view, int32_t 
         _mm256_setzero_si256());
 }
 
-// Where the hits of eight lanes go: lane k's list starts at lists + k * capacity.
+static_assert(sizeof(GroundCaster::GroundHit) == 16, "a hit is written as one 16-byte word");
+
+// Where the next hit of each of eight lanes goes.
 struct HitLists {
-    GroundCaster::GroundHit* lists;
-    int32_t capacity;
-    int32_t* counts;
+    GroundCaster::GroundHit* next[8];
 };
 
 // One pass of castColumn's loop in every active lane: each lane takes the branch its own sample
 // asks for, through masks; lanes whose column is finished leave the active set.
-GREENHOP_AVX2 inline void stepLanes(RayLanes& r, const HeightCell* map, __m256i outside, int32_t y0,
-                                    const HitLists& out) {
+GREENHOP_AVX2 inline void stepLanes(RayLanes& r, const HeightCell* map, __m256i outside,
+                                    HitLists& out) {
     const __m256i one = lanesOf(1);
     __m256i f = _mm256_add_epi32(r.u, r.m), g = _mm256_add_epi32(r.a, r.o);
     __m256i ground = heightsAt(map, outside, f, g);
@@ -386,7 +390,6 @@ GREENHOP_AVX2 inline void stepLanes(RayLanes& r, const HeightCell* map, __m256i 
         __m256i depth = _mm256_or_si256(
             _mm256_and_si256(_mm256_slli_epi32(r.e, 19), lanesOf(int32_t(0xFF000000u))),
             _mm256_srli_epi32(lessThan(r.o, lanesOf(0x8000)), 31));
-        __m256i rowOfHit = _mm256_add_epi32(lanesOf(y0), r.rowsLeft);
         __m256i count = _mm256_setzero_si256(), ended = _mm256_setzero_si256();
         __m256i rising = _mm256_and_si256(hit, lessThan(r.w, ground));
         while (_mm256_movemask_epi8(rising) != 0) {
@@ -401,23 +404,20 @@ GREENHOP_AVX2 inline void stepLanes(RayLanes& r, const HeightCell* map, __m256i 
         r.rowsLeft = _mm256_sub_epi32(r.rowsLeft, count);
         r.b = _mm256_add_epi32(r.b, where(_mm256_andnot_si256(ended, hit), fourC));
         finished = _mm256_or_si256(finished, ended);
-        alignas(32) int32_t fs[8], gs[8], grounds[8], depths[8], rows[8], painted[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(fs), f);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(gs), g);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(grounds), ground);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(depths), depth);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(rows), rowOfHit);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(painted), count);
-        for (; hits != 0; hits &= hits - 1) {
-            int32_t k = __builtin_ctz(uint32_t(hits));
-            GroundCaster::GroundHit& h = out.lists[k * out.capacity + out.counts[k]++];
-            h.f = fs[k];
-            h.g = gs[k];
-            h.ground = grounds[k];
-            h.depth = depths[k];
-            h.row = rows[k];
-            h.count = painted[k];
+        // Each lane's record as one 16-byte word, written for every lane; only hits keep it.
+        __m256i word = _mm256_or_si256(depth, _mm256_slli_epi32(count, 1));
+        __m256i fg01 = _mm256_unpacklo_epi32(f, g), fg23 = _mm256_unpackhi_epi32(f, g);
+        __m256i hw01 = _mm256_unpacklo_epi32(ground, word),
+                hw23 = _mm256_unpackhi_epi32(ground, word);
+        __m256i records[4] = {_mm256_unpacklo_epi64(fg01, hw01), _mm256_unpackhi_epi64(fg01, hw01),
+                              _mm256_unpacklo_epi64(fg23, hw23), _mm256_unpackhi_epi64(fg23, hw23)};
+        for (int32_t k = 0; k < 4; ++k) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out.next[k]),
+                             _mm256_castsi256_si128(records[k]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out.next[k + 4]),
+                             _mm256_extracti128_si256(records[k], 1));
         }
+        for (int32_t k = 0; k < 8; ++k) out.next[k] += (hits >> k) & 1;
     }
     r.mayDouble = below;
     r.u = f;
@@ -442,9 +442,11 @@ GREENHOP_AVX2 inline void lanesTops(const RayLanes& r, int32_t y0, uint32_t cast
 GREENHOP_AVX2 void GroundCaster::castSideBySide(int32_t bufferWidth, int32_t x, int32_t y0,
                                                 int32_t y1, uint32_t cast, int32_t* top) {
     const __m256i outside = lanesOf(defaultHeight_);
-    for (int32_t k = 0; k < kLanes; ++k) laneCount_[k] = 0;
-    HitLists first{laneHits_.data(), laneCapacity_, laneCount_};
-    HitLists second{laneHits_.data() + 8 * laneCapacity_, laneCapacity_, laneCount_ + 8};
+    HitLists first, second;
+    for (int32_t k = 0; k < 8; ++k) {
+        first.next[k] = laneHits_.data() + k * laneCapacity_;
+        second.next[k] = laneHits_.data() + (k + 8) * laneCapacity_;
+    }
     RayLanes r0, r1;
     startLanes(r0, view_, bufferWidth, x, y0, y1, cast & 0xFF);
     startLanes(r1, view_, bufferWidth, x + 8, y0, y1, cast >> 8);
@@ -452,18 +454,22 @@ GREENHOP_AVX2 void GroundCaster::castSideBySide(int32_t bufferWidth, int32_t x, 
         bool on0 = !_mm256_testz_si256(r0.active, r0.active);
         bool on1 = !_mm256_testz_si256(r1.active, r1.active);
         if (on0 && on1) {
-            stepLanes(r0, heights_, outside, y0, first);
-            stepLanes(r1, heights_, outside, y0, second);
+            stepLanes(r0, heights_, outside, first);
+            stepLanes(r1, heights_, outside, second);
         } else if (on0) {
-            stepLanes(r0, heights_, outside, y0, first);
+            stepLanes(r0, heights_, outside, first);
         } else if (on1) {
-            stepLanes(r1, heights_, outside, y0, second);
+            stepLanes(r1, heights_, outside, second);
         } else {
             break;
         }
     }
     lanesTops(r0, y0, cast & 0xFF, top);
     lanesTops(r1, y0, cast >> 8, top + 8);
+    for (int32_t k = 0; k < 8; ++k) {
+        laneCount_[k] = int32_t(first.next[k] - (laneHits_.data() + k * laneCapacity_));
+        laneCount_[k + 8] = int32_t(second.next[k] - (laneHits_.data() + (k + 8) * laneCapacity_));
+    }
 }
 
 bool GroundCaster::sideBySide() {

@@ -30,14 +30,14 @@ class GroundCaster {
     // benchmarks of the one-column path.
     static void allowSideBySide(bool allowed);
 
-    // A sample where the ground rose above the ray, waiting for its colour: it paints `count`
-    // pixels upwards from the one above row `row`.
+    // A sample where the ground rose above the ray, waiting for its colour. The hits of a column
+    // paint consecutive runs of rows upwards from the bottom of the rectangle.
     struct GroundHit {
         Fixed f = 0, g = 0;  // ground-plane position
         Fixed ground = 0;    // its height
-        int32_t depth = 0;   // the depth byte in the top byte; bit 0: the step allows filtering
-        int32_t row = 0;
-        int32_t count = 0;
+        // The depth byte in the top byte, the number of pixels painted in bits 1 to 23, and in
+        // bit 0 whether the ray's step allows filtering.
+        int32_t word = 0;
     };
 
   private:
@@ -51,9 +51,10 @@ class GroundCaster {
     // Marches the ray of column x and paints its ground; returns the highest row painted (y1
     // when none).
     int32_t castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0, int32_t y1);
-    // The colours of the hits, in order (the region lookups depend on it), painted.
-    void paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, const GroundHit* hits,
-                   int32_t count);
+    // The colours of the hits of column x, in order (the region lookups depend on it), painted
+    // upwards from row `row`; returns the row after the last run.
+    int32_t paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t row,
+                      const GroundHit* hits, int32_t count);
     static bool sideBySide();
     // Marches the columns x .. x + kLanes - 1 whose bits are set in `cast` side by side, each
     // into its hit list; top[k] receives the highest row painted in column x + k.
