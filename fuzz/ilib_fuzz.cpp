@@ -14,10 +14,6 @@ constexpr int32_t kHeight = 80;
 // Pictures drawn per input; a library may claim far more.
 constexpr int32_t kMaxPictures = 64;
 
-// Shadows are drawn at the scales sprites can have; far smaller ones overflow the shadow's
-// slant arithmetic (a known fault, left out here so the rest stays under test).
-constexpr Fixed kSmallestShadowScale = 1 << 6;
-
 struct Clip {
     int32_t x0, y0, x1, y1;
 };
@@ -53,11 +49,9 @@ void drawAt(Vilib& library, int32_t n, const IntArray& buffer, const Vpicture& p
             Fixed y = placed(kHeight / 2, p.anchorY, scale);
             library.drawImage(n, buffer, kWidth, kHeight, c.x0, c.y0, c.x1, c.y1, x, y, scale,
                               i & 0xFF, opacity);
-            if (scale >= kSmallestShadowScale) {
-                Ref<Vpicture> decoded = library.getPixels(n);
-                decoded->drawShadow(buffer, kWidth, kHeight, c.x0, c.y0, c.x1, c.y1, x, y, scale,
-                                    (i * 37) & 0xFF, 128);
-            }
+            Ref<Vpicture> decoded = library.getPixels(n);
+            decoded->drawShadow(buffer, kWidth, kHeight, c.x0, c.y0, c.x1, c.y1, x, y, scale,
+                                (i * 37) & 0xFF, 128);
         }
     }
 }

@@ -1,4 +1,6 @@
 // Builds every panel, menu, legend and text the game shows later; adds none of them to the scene.
+#include <algorithm>
+
 #include "game/golf.h"
 #include "game/tables.h"
 #include "text/font.h"
@@ -40,6 +42,10 @@ void Golf::setupGame() {
         if (flags & 1) muted = 1;
         golferBaseFrame = (flags & 2) ? 36 : 13;
     }
+    // The saved game is the progress from the start: switching the sound or the figure before
+    // "Resume game" saves the record, and must not overwrite the saved hole and total.
+    holeIndex = std::min(getSetting(0), 17);
+    totalStrokes = getSetting(2);
 
     Ref<Vfont> font = make<Vfont>();
     font->load(lit(fontFileFor(getWidth(), getHeight())));

@@ -86,7 +86,10 @@ void Vpicture::drawShadow(IntArray buffer, int32_t bufferWidth, int32_t bufferHe
         const int32_t* sourceRow = source.data() + row * width;
         uint32_t* target =
             reinterpret_cast<uint32_t*>(buffer.data()) + (y0 + k) * int64_t(bufferWidth);
-        int64_t sx = (((xs - k * kOne) * inv) >> 15) + (int64_t(c.x0) - x0) * inv;
+        // The product wraps at tiny scales (inv near 2^30): form it unsigned so the wrap is
+        // defined; the column check below keeps any such sample inside the row.
+        int64_t sx = (int64_t(uint64_t(xs - k * kOne) * uint64_t(inv)) >> 15) +
+                     int64_t(uint64_t(int64_t(c.x0) - x0) * uint64_t(inv));
         for (int32_t x = c.x0; x < c.x1; ++x, sx += inv) {
             int64_t column = sx >> 15;
             if (column < 0) continue;

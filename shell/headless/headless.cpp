@@ -101,7 +101,8 @@ public:
             const ScriptCommand& c = commands_[next_++];
             run(c, now, frame);
         }
-        if (next_ >= commands_.size()) finish(0);
+        // The script ends once its last command ran and its last wait has passed.
+        if (next_ >= commands_.size() && due_ <= now) finish(0);
     }
 
 private:

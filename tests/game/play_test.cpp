@@ -495,10 +495,11 @@ TEST(GamePlay, ResumeDuringAHoleGoesBackToTheSameShot) {
 TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
     GameRun run(settingsRecord(4, 14, 2));
     int32_t strokes = 0;
+    bool resumed = false;
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
-        if (inMenu(g) && g.holeIndex == 0) {
-            r.pressWhenIdle('R');
+        if (!resumed) {
+            if (inMenu(g) && r.pressWhenIdle('R')) resumed = true;
             return true;
         }
         if (g.state == GameState::kHoleOver) {
@@ -786,4 +787,31 @@ TEST(GamePlay, BackFromTheMapTheLegendOffersTheSwingAgain) {
         }
     });
     EXPECT_EQ(highlighted, '5');
+}
+
+// Switching the sound or the figure before "Resume game" saves the record: it keeps the saved
+// hole and total (and the reserved bytes), so the game can still be resumed where it was left.
+TEST(GamePlay, SettingsSwitchBeforeResumeKeepsTheSavedGame) {
+    GameRun run({4, 0, 12, 0, 0, 0, 0xDE, 0xAD, 0xBE, 0xEF});
+    int32_t phase = 0;
+    std::vector<uint8_t> saved;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (phase == 0) {
+            if (inMenu(g) && r.pressWhenIdle('S')) phase = 1;
+            return true;
+        }
+        if (phase == 1) {
+            if (g.muted && g.queuedKeys() == 0) {
+                saved = r.settingsFile();
+                phase = 2;
+            }
+            return true;
+        }
+        if (inMenu(g) && g.queuedKeys() == 0) r.pressWhenIdle('R');
+        return !aimingReady(g);
+    });
+    EXPECT_EQ(saved, (std::vector<uint8_t>{4, 0, 12, 0, 1, 0, 0xDE, 0xAD, 0xBE, 0xEF}));
+    EXPECT_EQ(run.game().holeIndex, 4);
+    EXPECT_EQ(run.game().totalStrokes, 12);
 }

@@ -234,6 +234,19 @@ TEST(PictureDraw, UnusableTargetsAreLeftAlone) {
     EXPECT_EQ(tooShort[0], 0);
 }
 
+// Found by fuzzing: at the tiniest scales the slant of each shadow row overflowed its 64-bit
+// product (undefined behaviour, reported by the sanitizers). Whatever such a shadow darkens,
+// it stays inside the frame.
+TEST(PictureShadow, TinyScalesStayDefinedAndInsideTheFrame) {
+    for (Fixed scale : {1, 2, 7, 64}) {
+        Ref<Vpicture> p = pictureOf(2, 2, {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u});
+        Frame f(96, 80, 0x05000000u | kGrey);
+        p->drawShadow(f.words, 96, 80, 0, 0, 96, 80, 48 << 15, 40 << 15, scale, 0, 128);
+        for (int32_t i = 0; i < 96 * 80; ++i)
+            EXPECT_EQ(uint32_t(f.words[i]) & 0xFFFFFF, kGrey | 0u) << scale;
+    }
+}
+
 TEST(PictureShadow, DarkensOnlyGroundWithinFourDepthsBehind) {
     struct Case {
         int32_t groundDepth, depth;
