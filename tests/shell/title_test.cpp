@@ -54,6 +54,29 @@ TEST(Title, SkyGradientAtEverySize) {
     }
 }
 
+TEST(Title, PictureOverTheGradientAndTheMenuInText) {
+    auto dir = scratch("picture");
+    std::ofstream(dir / "menu.txt") << "wait 1500\nshot menu.png\n";
+    std::string out = run("--headless --script " + (dir / "menu.txt").string() + " --out " +
+                          dir.string());
+    Picture picture;
+    ASSERT_TRUE(readPng((dir / "menu.png").string(), picture)) << out;
+    // The title picture covers most of a band below y = 64 around the middle.
+    int32_t covered = 0, bright = 0;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            bool sky = picture.at(x, y) == gradientRow(0x005995, 0x3399FF, y, picture.height);
+            if (!sky && y < 100 && x > 60 && x < 180) ++covered;
+            // The menu's white letters below the title.
+            uint32_t p = picture.at(x, y);
+            if (y > 120 && (p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p >> 16) > 0xE0) ++bright;
+        }
+    }
+    EXPECT_GT(covered, 3000);
+    EXPECT_GT(bright, 40);  // "New game", highlighted
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Title, BadScriptLineExitsWithStatusTwo) {
     auto dir = scratch("badscript");
     std::ofstream(dir / "bad.txt") << "wait 10\nfly away\n";
