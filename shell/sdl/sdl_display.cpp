@@ -94,12 +94,12 @@ int32_t SdlDisplay::playSound(Ref<String> name) {
     // The sound's name is used as it stands: no leading "/" dropped, no extension added.
     std::string path = std::string(basePath()) + name->text();
     if (path.size() > size_t(kMaxPath)) return 1;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &samples, &length)) return 1;
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &samples, &length)) return 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, audioSpec_.format,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, audioSpec_.format,
                           audioSpec_.channels, audioSpec_.freq) >= 0) {
         std::vector<Uint8> buffer(size_t(length) * std::max(cvt.len_mult, 1));
         std::memcpy(buffer.data(), samples, length);

@@ -28,10 +28,10 @@ class RequestWatch {
 };
 
 FontSpec validSpec() {
-    FontSpec spec;
-    spec.first = '!';
-    spec.glyphs = {{4, {0x0F, 0x8A}}, {0, {}}, {3, {0x3F, 0x35, 0x3F}}, {2, {0x4F}}};
-    return spec;
+    FontSpec recipe;
+    recipe.first = '!';
+    recipe.glyphs = {{4, {0x0F, 0x8A}}, {0, {}}, {3, {0x3F, 0x35, 0x3F}}, {2, {0x4F}}};
+    return recipe;
 }
 
 // Draws every character at several positions into a buffer with guard rows after it and

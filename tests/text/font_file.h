@@ -39,21 +39,21 @@ struct FontSpec {
     std::vector<GlyphSpec> glyphs;  // first, first + 1, ...
 };
 
-inline Bytes encodeFont(const FontSpec& spec) {
+inline Bytes encodeFont(const FontSpec& recipe) {
     Bytes out;
-    putVar(out, spec.space);
-    putVar(out, spec.cell);
-    putVar(out, spec.third);
-    putVar(out, spec.first);
-    putVar(out, spec.first + spec.glyphs.size() - 1);
+    putVar(out, recipe.space);
+    putVar(out, recipe.cell);
+    putVar(out, recipe.third);
+    putVar(out, recipe.first);
+    putVar(out, recipe.first + recipe.glyphs.size() - 1);
     uint64_t total = 0;
-    for (const GlyphSpec& g : spec.glyphs) {
+    for (const GlyphSpec& g : recipe.glyphs) {
         putVar(out, g.runs.size());
         if (!g.runs.empty()) putVar(out, uint64_t(g.width));
         total += g.runs.size();
     }
     putVar(out, total);
-    for (const GlyphSpec& g : spec.glyphs) out.insert(out.end(), g.runs.begin(), g.runs.end());
+    for (const GlyphSpec& g : recipe.glyphs) out.insert(out.end(), g.runs.begin(), g.runs.end());
     return out;
 }
 

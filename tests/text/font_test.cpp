@@ -13,9 +13,9 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // 'A' 4 wide, 'B' 3 wide, 'C' no glyph, 'D' 5 wide; space 3, cell 10, third 8.
 FontSpec sampleSpec() {
-    FontSpec spec;
-    spec.glyphs = {{4, {0x0F}}, {3, {0x3F, 0x30, 0x3F}}, {0, {}}, {5, {0x5F}}};
-    return spec;
+    FontSpec recipe;
+    recipe.glyphs = {{4, {0x0F}}, {3, {0x3F, 0x30, 0x3F}}, {0, {}}, {5, {0x5F}}};
+    return recipe;
 }
 
 Ref<Vfont> loadFont(ScratchFolder& scratch, const Bytes& bytes) {
@@ -27,9 +27,9 @@ Ref<Vfont> loadFont(ScratchFolder& scratch, const Bytes& bytes) {
 
 // A one-glyph font: character 'A' of the given width and runs.
 Ref<Vfont> glyphFont(ScratchFolder& scratch, int32_t width, Bytes runs) {
-    FontSpec spec;
-    spec.glyphs = {{width, std::move(runs)}};
-    return loadFont(scratch, encodeFont(spec));
+    FontSpec recipe;
+    recipe.glyphs = {{width, std::move(runs)}};
+    return loadFont(scratch, encodeFont(recipe));
 }
 
 struct Canvas {
@@ -81,11 +81,11 @@ TEST(FontMetrics, HeaderAndWidthsComeFromTheFile) {
 
 TEST(FontMetrics, SpaceInsideTheRangeStillUsesTheSpaceWidth) {
     ScratchFolder scratch;
-    FontSpec spec;
-    spec.first = ' ';
-    spec.space = 6;
-    spec.glyphs = {{2, {0x2F}}, {4, {0x4F}}};
-    Ref<Vfont> font = loadFont(scratch, encodeFont(spec));
+    FontSpec recipe;
+    recipe.first = ' ';
+    recipe.space = 6;
+    recipe.glyphs = {{2, {0x2F}}, {4, {0x4F}}};
+    Ref<Vfont> font = loadFont(scratch, encodeFont(recipe));
     EXPECT_EQ(font->charWidth(' '), 6);
     EXPECT_EQ(font->charWidth('!'), 4);
 }

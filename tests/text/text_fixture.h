@@ -13,17 +13,17 @@ constexpr int32_t kCell = 10;
 constexpr int32_t kCharWidth = 4;
 
 inline FontSpec testFontSpec() {
-    FontSpec spec;
-    spec.space = kCharWidth;
-    spec.cell = kCell;
-    spec.first = '!';
+    FontSpec recipe;
+    recipe.space = kCharWidth;
+    recipe.cell = kCell;
+    recipe.first = '!';
     for (int32_t c = '!'; c <= '~'; ++c) {
         int32_t w = c == 'W' ? 6 : c == 'i' ? 2 : kCharWidth;
         Bytes runs = {uint8_t((w << 4) | 0xF)};
         if (c == 'A') runs = {0x4F, 0x45, 0x4F};
-        spec.glyphs.push_back({w, runs});
+        recipe.glyphs.push_back({w, runs});
     }
-    return spec;
+    return recipe;
 }
 
 class TextTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/inspect/command.h"
+#include "tools/datafiles/command.h"
 #include "vector/polygon.h"
 
 namespace {

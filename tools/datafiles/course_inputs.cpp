@@ -1,8 +1,8 @@
-#include "tools/inspect/course_inputs.h"
+#include "tools/datafiles/course_inputs.h"
 
 #include <cstdio>
 
-#include "tools/inspect/command.h"
+#include "tools/datafiles/command.h"
 
 Ref<String> newString(const std::string& text) {
     return make<String>(text.c_str(), 0, int32_t(text.size()));

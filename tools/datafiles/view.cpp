@@ -10,8 +10,8 @@
 #include "terrain/course_loader.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
-#include "tools/inspect/command.h"
-#include "tools/inspect/course_inputs.h"
+#include "tools/datafiles/command.h"
+#include "tools/datafiles/course_inputs.h"
 #include "vector/swf.h"
 
 namespace {

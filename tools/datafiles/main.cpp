@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/stream.h"
-#include "tools/inspect/command.h"
+#include "tools/datafiles/command.h"
 
 namespace {
 struct Command {

@@ -8,8 +8,8 @@
 #include "images/ilib.h"
 #include "terrain/course_loader.h"
 #include "terrain/poly_terrain.h"
-#include "tools/inspect/command.h"
-#include "tools/inspect/course_inputs.h"
+#include "tools/datafiles/command.h"
+#include "tools/datafiles/course_inputs.h"
 #include "vector/swf.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "images/blend.h"
-#include "tools/inspect/command.h"
+#include "tools/datafiles/command.h"
 
 namespace {
 int fail(const std::string& file, const std::string& why) {

@@ -11,7 +11,7 @@
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "text/text.h"
-#include "tools/inspect/command.h"
+#include "tools/datafiles/command.h"
 
 namespace {
 constexpr int32_t kPerLine = 16;
