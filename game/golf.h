@@ -101,6 +101,8 @@ public:
 
     // Applies a size recorded by setSize; true when it did.
     bool applyPendingResize();
+    // Turns the HUD's wind arrow to the wind as seen from the camera (or on the map).
+    void updateWindArrow();
     // One line of "key=value" pairs for the headless shell's state command.
     Ref<String> stateSummary();
 

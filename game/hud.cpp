@@ -37,8 +37,16 @@ void Golf::updateWind() {
     drift(windStrength, windStrengthTarget, 128, 0x3FFFF);
     drift(windDirection, windDirectionTarget, 2, 0x7FFF);
     windLabel->setNumber((windStrength + 0x4000) >> 15);
+    updateWindArrow();
+}
+
+void Golf::updateWindArrow() {
+    if (!windArrow || !arrowReader) return;  // before the game's setup
+    // On the map up is north; in the terrain view up is the camera's heading, so a wind towards
+    // heading w shows turned by w less the camera heading (adding it, the arrow was off by twice
+    // the camera's turn and contradicted the ball's drift).
     int32_t a = windDirection;
-    if (state != GameState::kMap && view) a += view->getHeading();
+    if (state != GameState::kMap && view) a -= view->getHeading();
     a &= 0x7C00;
     if (a != windArrow->spare) {
         windArrow->spare = a;

@@ -166,6 +166,8 @@ void Golf::rotateAim(int32_t delta) {
         view->moveForward(kCameraDistance);
         view->setHeading(aimHeading);
         view->moveForward(-kCameraDistance);
+        // The arrow turns with the camera, also while keys keep the aiming loop busy.
+        updateWindArrow();
         wipeAcross();
     }
 }

@@ -815,3 +815,34 @@ TEST(GamePlay, SettingsSwitchBeforeResumeKeepsTheSavedGame) {
     EXPECT_EQ(run.game().holeIndex, 4);
     EXPECT_EQ(run.game().totalStrokes, 12);
 }
+
+// The HUD arrow shows the wind as the player sees it: up is the camera's heading in the terrain
+// view and north on the map; it follows the camera as it pivots.
+TEST(GamePlay, WindArrowShowsTheWindFromTheCamera) {
+    GameRun run;
+    struct Case {
+        int32_t wind, camera, state, arrow;
+    } cases[] = {
+        {0x2000, 0, GameState::kAiming, 0x2000},       // east wind, facing north: to the right
+        {0x2000, 0x2000, GameState::kAiming, 0},       // facing east: straight ahead
+        {0, 0x2000, GameState::kAiming, 0x6000},       // north wind, facing east: to the left
+        {0x4000, 0x6000, GameState::kAiming, 0x6000},  // south wind, facing west: to the left
+        {0x2000, 0x2000, GameState::kMap, 0x2000},     // the map: north up
+    };
+    std::vector<int32_t> shown;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (!startFromMenu(r, 'N')) return true;
+        for (const Case& c : cases) {
+            g.windDirection = c.wind;
+            g.view->setHeading(c.camera);
+            g.state = c.state;
+            g.updateWindArrow();
+            shown.push_back(g.windArrow->spare);
+        }
+        g.state = GameState::kAiming;
+        return false;
+    });
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].arrow) << i;
+}
