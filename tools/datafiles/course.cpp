@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "images/ilib.h"
-#include "terrain/course_loader.h"
 #include "terrain/poly_terrain.h"
 #include "tools/datafiles/command.h"
 #include "tools/datafiles/course_inputs.h"
-#include "vector/swf.h"
 
 namespace {
 int fail(const std::string& file, const std::string& why) {
@@ -24,16 +22,11 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string &file = args[0], &ilib = args[1], &out = args[2];
-    std::string problem;
-    Ref<Vilib> images = loadTextureLibrary(ilib, problem);
-    if (!images) return fail(ilib, problem);
-    if (const char* problem = courseFileProblem(file)) return fail(file, problem);
-
-    Ref<String> name = newString(useFolderOf(file));
-    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
-    Ref<Vswf> reader = make<Vswf>();
-    loadCourseFile(terrain, reader, name, images);
-    if (reader->ended()) return fail(file, "ends before its end tag");
+    Ref<VpolyTerrain> terrain;
+    Ref<Vilib> images;
+    std::string failedFile, problem;
+    if (!loadInspectedCourse(file, ilib, terrain, images, failedFile, problem))
+        return fail(failedFile, problem);
 
     terrain->computeBox(0, 0, kOne);
     IntArray frame(kCourseSize * kCourseSize);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "terrain/course_loader.h"
 #include "tools/datafiles/command.h"
+#include "vector/swf.h"
 
 Ref<String> newString(const std::string& text) {
     return make<String>(text.c_str(), 0, int32_t(text.size()));
@@ -33,4 +35,26 @@ Ref<Vilib> loadTextureLibrary(const std::string& path, std::string& problem) {
             problem = "texture " + std::to_string(kind) + " is not 32 x 32";
     }
     return problem.empty() ? library : nullptr;
+}
+
+bool loadInspectedCourse(const std::string& file, const std::string& ilib,
+                         Ref<VpolyTerrain>& terrain, Ref<Vilib>& images, std::string& failedFile,
+                         std::string& problem) {
+    images = loadTextureLibrary(ilib, problem);
+    failedFile = ilib;
+    if (!images) return false;
+    failedFile = file;
+    if (const char* why = courseFileProblem(file)) {
+        problem = why;
+        return false;
+    }
+    Ref<String> name = newString(useFolderOf(file));
+    terrain = make<VpolyTerrain>();
+    Ref<Vswf> reader = make<Vswf>();
+    loadCourseFile(terrain, reader, name, images);
+    if (reader->ended()) {
+        problem = "ends before its end tag";
+        return false;
+    }
+    return true;
 }

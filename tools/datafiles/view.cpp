@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "images/ilib.h"
-#include "terrain/course_loader.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
 #include "tools/datafiles/command.h"
 #include "tools/datafiles/course_inputs.h"
-#include "vector/swf.h"
 
 namespace {
 constexpr Fixed kEyeHeight = 204117;  // about 6.23 units
@@ -42,16 +40,11 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string &file = args[0], &ilib = args[1], &out = args[7];
-    std::string problem;
-    Ref<Vilib> images = loadTextureLibrary(ilib, problem);
-    if (!images) return fail(ilib, problem);
-    if (const char* problem = courseFileProblem(file)) return fail(file, problem);
-
-    Ref<String> name = newString(useFolderOf(file));
-    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
-    Ref<Vswf> reader = make<Vswf>();
-    loadCourseFile(terrain, reader, name, images);
-    if (reader->ended()) return fail(file, "ends before its end tag");
+    Ref<VpolyTerrain> terrain;
+    Ref<Vilib> images;
+    std::string failedFile, problem;
+    if (!loadInspectedCourse(file, ilib, terrain, images, failedFile, problem))
+        return fail(failedFile, problem);
 
     Ref<Vterrain> view = make<Vterrain>(width, height, true);
     if (view->frameBuffer.empty()) return fail(file, "no memory for the picture");
