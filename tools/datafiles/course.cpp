@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "images/ilib.h"
+#include "terrain/course_loader.h"
 #include "terrain/poly_terrain.h"
 #include "tools/datafiles/command.h"
 #include "tools/datafiles/course_inputs.h"
