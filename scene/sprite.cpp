@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "images/blend.h"
+#include "runtime/wrapping.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ int32_t ceilPixel(int64_t v) {
     return int32_t((v + 0x7FFF) >> 15);
 }
 
-// Wrapping 32-bit sum, as the change detector and the box arithmetic want.
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t wrapSub(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) - uint32_t(b));
-}
-int32_t wrapMul(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) * uint32_t(b));
-}
 
 // The buffer holds at least bufferWidth x bufferHeight words.
 bool bufferHolds(const IntArray& buffer, int32_t bufferWidth, int32_t bufferHeight) {

@@ -7,6 +7,7 @@
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
 #include "terrain/texel_math.h"
+#include "runtime/wrapping.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -24,12 +25,6 @@ constexpr int32_t kHighestGround = 255 << 12;
 
 const int32_t kBlankTexture[kTexels] = {};
 
-int32_t wrapMul(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) * uint32_t(b));
-}
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
 
 bool sideBySideAllowed = true;
 }  // namespace

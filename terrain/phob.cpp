@@ -1,21 +1,12 @@
 #include "terrain/phob.h"
 
+#include "runtime/wrapping.h"
 #include "terrain/poly_terrain.h"
 
 namespace {
 Fixed gGravity = kCourseGravity;
 
 constexpr int32_t kLongestSubStep = 512;  // 16 ms of game time
-
-Fixed wrapNeg(Fixed a) {
-    return Fixed(0u - uint32_t(a));
-}
-Fixed wrapSub(Fixed a, Fixed b) {
-    return Fixed(uint32_t(a) - uint32_t(b));
-}
-Fixed wrapAdd(Fixed a, Fixed b) {
-    return Fixed(uint32_t(a) + uint32_t(b));
-}
 }  // namespace
 
 Fixed gravity() {

@@ -4,6 +4,7 @@
 
 #include "terrain/ground_caster.h"
 #include "terrain/poly_terrain.h"
+#include "runtime/wrapping.h"
 
 namespace {
 constexpr Fixed kNearestSprite = 0x40001;          // sprites must be more than 8.0 units ahead
@@ -11,12 +12,6 @@ constexpr uint32_t kSpriteDepthRange = 0xFF3FFFE;  // ... and at most about 8176
 constexpr Fixed kLowestEye = 4 * kOne;             // groundHeight keeps the eye this high
 constexpr Fixed kShadowStrength = 128;
 
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t wrapSub(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) - uint32_t(b));
-}
 
 // Channel-wise p + (q - p) * f with the top byte set to 0xFF.
 uint32_t blendChannels(uint32_t p, uint32_t q, int32_t f) {

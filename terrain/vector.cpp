@@ -1,9 +1,7 @@
 #include "terrain/vector.h"
+#include "runtime/wrapping.h"
 
 namespace {
-int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t wrapNeg(int32_t a) { return int32_t(0u - uint32_t(a)); }
 int32_t absolute(int32_t a) { return a < 0 ? wrapNeg(a) : a; }
 }  // namespace
 

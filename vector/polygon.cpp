@@ -4,14 +4,9 @@
 #include <climits>
 
 #include "runtime/stream.h"
+#include "runtime/wrapping.h"
 
 namespace {
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t wrapMul(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) * uint32_t(b));
-}
 
 // n + (o - n) * share per channel: `share` (0..1.0) is the old colour's part of the pixel.
 int32_t blend(int32_t o, int32_t n, int32_t share) {

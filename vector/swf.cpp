@@ -1,18 +1,10 @@
 #include "vector/swf.h"
+#include "runtime/wrapping.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t wrapSub(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) - uint32_t(b));
-}
-int32_t wrapMul(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) * uint32_t(b));
-}
 
 // Halfway between two Fixed values, rounded down; the sum in 64 bits cannot wrap.
 Fixed half(Fixed a, Fixed b) {
