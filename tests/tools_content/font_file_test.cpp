@@ -28,19 +28,6 @@ TEST(FontFile, WritesHeaderGlyphTableLengthAndData) {
     EXPECT_EQ(bytes, expected);
 }
 
-TEST(FontFile, VariableNumbersAreBigEndianBase128) {
-    struct Case {
-        uint32_t value;
-        std::vector<uint8_t> bytes;
-    };
-    for (const Case& c : {Case{0, {0}}, Case{127, {0x7F}}, Case{128, {0x81, 0x00}},
-                          Case{16383, {0xFF, 0x7F}}, Case{16384, {0x81, 0x80, 0x00}}}) {
-        std::vector<uint8_t> out;
-        appendVarNumber(out, c.value);
-        EXPECT_EQ(out, c.bytes) << c.value;
-    }
-}
-
 TEST(FontFile, ReadsBackWhatItWrote) {
     const auto font = readFontFile(writeFontFile(tinyFont()));
     ASSERT_TRUE(font.has_value());

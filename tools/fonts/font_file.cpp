@@ -2,36 +2,27 @@
 
 #include <cstddef>
 
+#include "tools/ilib/varint.h"
+
 const FontGlyph* FontData::glyph(int c) const {
     if (c < first || c > last || static_cast<size_t>(c - first) >= glyphs.size()) return nullptr;
     return &glyphs[c - first];
 }
 
-void appendVarNumber(std::vector<uint8_t>& out, uint32_t value) {
-    uint8_t groups[5];
-    int count = 0;
-    do {
-        groups[count++] = value & 0x7F;
-        value >>= 7;
-    } while (value != 0);
-    while (count > 1) out.push_back(static_cast<uint8_t>(groups[--count] | 0x80));
-    out.push_back(groups[0]);
-}
-
 std::vector<uint8_t> writeFontFile(const FontData& font) {
     std::vector<uint8_t> out;
-    appendVarNumber(out, font.spaceWidth);
-    appendVarNumber(out, font.cellHeight);
-    appendVarNumber(out, font.baseline);
-    appendVarNumber(out, font.first);
-    appendVarNumber(out, font.last);
+    ilib::appendVarInt(out, font.spaceWidth);
+    ilib::appendVarInt(out, font.cellHeight);
+    ilib::appendVarInt(out, font.baseline);
+    ilib::appendVarInt(out, font.first);
+    ilib::appendVarInt(out, font.last);
     uint32_t total = 0;
     for (const FontGlyph& g : font.glyphs) {
-        appendVarNumber(out, static_cast<uint32_t>(g.runs.size()));
-        if (!g.runs.empty()) appendVarNumber(out, g.width);
+        ilib::appendVarInt(out, static_cast<uint32_t>(g.runs.size()));
+        if (!g.runs.empty()) ilib::appendVarInt(out, g.width);
         total += static_cast<uint32_t>(g.runs.size());
     }
-    appendVarNumber(out, total);
+    ilib::appendVarInt(out, total);
     for (const FontGlyph& g : font.glyphs) out.insert(out.end(), g.runs.begin(), g.runs.end());
     return out;
 }

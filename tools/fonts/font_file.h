@@ -30,6 +30,3 @@ std::vector<uint8_t> writeFontFile(const FontData& font);
 
 // Reads font file bytes back; nothing when the data is truncated or inconsistent.
 std::optional<FontData> readFontFile(const std::vector<uint8_t>& bytes);
-
-// The variable-length number coding shared by the game's data files.
-void appendVarNumber(std::vector<uint8_t>& out, uint32_t value);
