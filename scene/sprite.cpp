@@ -15,7 +15,6 @@ int32_t ceilPixel(int64_t v) {
     return int32_t((v + 0x7FFF) >> 15);
 }
 
-
 // The buffer holds at least bufferWidth x bufferHeight words.
 bool bufferHolds(const IntArray& buffer, int32_t bufferWidth, int32_t bufferHeight) {
     return bufferWidth > 0 && bufferHeight > 0 &&

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/scratch_folder.h"
+
 #ifndef GREENHOP_BIN
 #define GREENHOP_BIN "."
 #endif
@@ -26,9 +28,7 @@ namespace fs = std::filesystem;
 
 // A folder with the program and its data, so the round starts without a settings file.
 std::string sandbox() {
-    char pattern[] = "/tmp/greenhop-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string dir = made ? made : "/tmp";
+    std::string dir = makeScratchFolder("greenhop-bench");
     for (const char* name :
          {"greenhopmob", "golf.bin", "f10.bin", "f13.bin", "f16.bin", "holes_1-3", "holes_4-6",
           "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18", "arrow", "help.txt"}) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 #ifndef GREENHOP_BIN
 #define GREENHOP_BIN "."
 #endif
@@ -34,9 +36,7 @@ struct Outcome {
 class Sandbox {
   public:
     Sandbox() {
-        char pattern[] = "/tmp/greenhop-e2e-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        dir_ = made ? made : "/tmp";
+        dir_ = makeScratchFolder("greenhop-e2e");
         for (const char* name :
              {"greenhopmob", "golf.bin", "f10.bin", "f13.bin", "f16.bin", "holes_1-3", "holes_4-6",
               "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18", "arrow", "help.txt"}) {

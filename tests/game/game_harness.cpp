@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "shell/shell_display.h"
+#include "tests/scratch_folder.h"
 
 #ifndef GREENHOP_BIN
 #define GREENHOP_BIN "."
@@ -87,9 +88,7 @@ class DirectInput : public AutoplayInput {
 }  // namespace
 
 GameRun::GameRun(const std::vector<uint8_t>& settings) {
-    char pattern[] = "/tmp/greenhop-game-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    folder_ = made ? made : "/tmp";
+    folder_ = makeScratchFolder("greenhop-game");
     for (const char* name : kDataFiles) {
         std::error_code error;
         fs::copy_file(fs::path(GREENHOP_BIN) / name, fs::path(folder_) / name, error);

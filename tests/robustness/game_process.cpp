@@ -14,6 +14,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,9 +55,7 @@ bool drain(int fd, std::string& into) {
 }  // namespace
 
 GameFolder::GameFolder() {
-    std::string pattern = (fs::temp_directory_path() / "greenhop-robust-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
+    path_ = makeScratchFolder("greenhop-robust");
     fs::path from = fs::path(GREENHOPMOB).parent_path();
     for (const char* name : kGameFiles) {
         std::error_code ignored;

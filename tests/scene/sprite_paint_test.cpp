@@ -9,6 +9,7 @@
 #include "runtime/stream.h"
 #include "scene/sprite.h"
 #include "scene_fakes.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -196,9 +197,7 @@ TEST(SpritePaint, PicturesAreDrawnThroughTheLibraryAtTheirBoxInsteadOfTheFill) {
 class SpriteLibraryFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/scene-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = std::string(pattern) + "/";
+        folder_ = makeScratchFolder("scene-test") + "/";
         setBasePath(folder_.c_str());
         // count 2, shared size 0; each record: 'r', width 2, height 1, anchor (1, 0), 4 bytes
         // of two literal colours (pure red 0x7C00, pure blue 0x001F).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/stream.h"
+#include "tests/scratch_folder.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -61,9 +62,7 @@ inline Bytes encodeFont(const FontSpec& recipe) {
 class ScratchFolder {
   public:
     ScratchFolder() {
-        char pattern[] = "/tmp/greenhop-text-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder_ = made ? std::string(made) + "/" : std::string("./");
+        folder_ = makeScratchFolder("greenhop-text") + "/";
         setBasePath(folder_.c_str());
     }
     ~ScratchFolder() {
