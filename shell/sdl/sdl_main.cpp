@@ -40,7 +40,8 @@ int runSdl(const Options& options) {
     SingleInstance instance;
     if (!instance.claim(basePath())) return 0;
 
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "GREENHOPMOB");
+    // The X11 window class: SDL 2 reads it from the environment when the video starts.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "GREENHOPMOB", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "greenhopmob: cannot open a window: %s\n", SDL_GetError());
         return 0;

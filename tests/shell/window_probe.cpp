@@ -3,6 +3,7 @@
 //                                   gradient in its left column; prints a hash of the picture
 //   window_probe changed W H HASH   waits until the picture differs from HASH
 //   window_probe count              prints how many windows are called "Greenhop"
+//   window_probe class              prints the window class (WM_CLASS) of each of them
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -97,6 +98,18 @@ int main(int argc, char** argv) {
         std::vector<Window> windows;
         findWindows(display, DefaultRootWindow(display), windows);
         std::printf("%zu\n", windows.size());
+        return 0;
+    }
+    if (mode == "class") {
+        std::vector<Window> windows;
+        findWindows(display, DefaultRootWindow(display), windows);
+        for (Window window : windows) {
+            XClassHint hint{};
+            if (!XGetClassHint(display, window, &hint)) continue;
+            std::printf("%s\n", hint.res_class ? hint.res_class : "");
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
         return 0;
     }
     if (argc < 4) return 2;
