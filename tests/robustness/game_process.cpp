@@ -136,6 +136,14 @@ void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::set<std::string> fileNames(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 std::string recordProblem(const Bytes& r) {
     if (r.size() != 10) return "the record has " + std::to_string(r.size()) + " bytes";
     int hole = r[0] | r[1] << 8, flags = r[4] | r[5] << 8;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ pid_t startGame(const std::string& game, const std::vector<std::string>& args);
 std::optional<Bytes> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const Bytes& bytes);
 void writeText(const std::string& path, const std::string& text);
+
+// The names of the files in a folder.
+std::set<std::string> fileNames(const std::string& folder);
 
 // A settings record as the game writes it: exactly 10 bytes, hole 0..17, flags of bits 0 and 1
 // only. Empty when it is well formed, else what is wrong with it.
