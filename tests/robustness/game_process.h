@@ -37,15 +37,17 @@ struct GameRun {
     int exitStatus = -1;  // the status of a normal end, else -1
     int signal = 0;       // the signal that ended it, if one did
     bool timedOut = false;
+    long peakKilobytes = 0;  // the most memory the game held at once (its maximum resident size)
     std::string out;
     std::string err;
 };
 
-// Runs `game` with `args` and the script, killing it after `timeoutMs` of real time. While it
-// runs, `watch` (when given) is called every millisecond or so.
+// Runs `game` with `args` and the script, killing it after `timeoutMs` of real time, or as soon
+// as it holds more than `killAboveKilobytes` of memory (when not 0). While it runs, `watch`
+// (when given) is called every millisecond or so.
 GameRun runGame(const std::string& game, const std::vector<std::string>& args,
                 const std::string& scriptPath, int32_t timeoutMs,
-                const std::function<void()>& watch = nullptr);
+                const std::function<void()>& watch = nullptr, long killAboveKilobytes = 0);
 
 // Starts the game without waiting; the caller ends it (for instance with SIGKILL) and reaps it.
 pid_t startGame(const std::string& game, const std::vector<std::string>& args);
