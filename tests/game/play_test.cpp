@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/help_paging.h"
 #include "game/tables.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
@@ -627,6 +628,73 @@ TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
     }
     EXPECT_EQ(positions[17], 0);
     EXPECT_TRUE(closed);
+}
+
+// However small the window, however tall the font's cells and however often a key is pressed,
+// each step is a positive page or nothing, the text never goes below the top of the screen, and
+// it comes back to the top exactly.
+TEST(HelpPaging, StepsStayInRangeForAnyWindowAndFont) {
+    struct Case {
+        int32_t screen, cell, textHeight;
+        int32_t page;
+    } cases[] = {{320, 13, 2000, (320 / 13 - 1) * 13},  // the usual: a screen less one line
+                 {9, 13, 2000, 13},                    // less than two lines: one line
+                 {9, 32767, 32767 * 40, 32767},        // the tallest cell the font reader takes
+                 {0, 10, 500, 10},
+                 {65534, 32767, 5000, 32767}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen << " high, cells " << c.cell);
+        int32_t page = helpPageHeight(c.screen, c.cell);
+        EXPECT_EQ(page, c.page);
+        int32_t top = 0, downs = 0;
+        for (int32_t i = 0; i < 10000; ++i) {
+            int32_t next = helpPageDown(top, page, c.textHeight, c.screen);
+            ASSERT_TRUE(next == top || next == top - page) << i;
+            ASSERT_GE(next, kHelpLowestTop);
+            ASSERT_TRUE(next == top || int64_t(c.textHeight) + top > c.screen) << i;
+            downs += next != top;
+            top = next;
+        }
+        EXPECT_EQ(top, -downs * page);
+        EXPECT_EQ(toFixed(top) >> 15, top) << "the position holds the top";
+        for (int32_t i = 0; i < 10000; ++i) top = helpPageUp(top, page);
+        EXPECT_EQ(top, 0);
+    }
+}
+
+// The same in the game, in a window nine game pixels high: many pages down and back.
+TEST(GamePlay, HelpInAWindowShorterThanTwoLines) {
+    GameRun run;
+    std::vector<Fixed> positions;
+    std::vector<int32_t> keys(300, 4);
+    keys.insert(keys.end(), 300, 3);
+    size_t phase = 0;
+    run.play(240, 9, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (phase == 0) {
+            if (inMenu(g) && r.pressWhenIdle('H')) phase = 1;
+            return true;
+        }
+        if (g.queuedKeys() > 0) return true;
+        Ref<Vtext> help = helpText(g);
+        if (!help) return phase == 1;
+        if (phase > keys.size()) return false;
+        positions.push_back(help->getY());
+        r.press(keys[phase - 1]);
+        ++phase;
+        return true;
+    });
+    ASSERT_EQ(positions.size(), keys.size());
+    ASSERT_EQ(run.game().getHeight(), 9);
+    Fixed line = positions[0] - positions[1];
+    EXPECT_EQ(line, toFixed(defaultFont()->getCellHeight()));
+    for (size_t i = 1; i < positions.size(); ++i) {
+        Fixed step = positions[i - 1] - positions[i];
+        EXPECT_TRUE(step == line || step == 0 || step == -line) << i;
+        EXPECT_LE(positions[i], 0) << i;
+    }
+    EXPECT_LT(positions[299], positions[1]);
+    EXPECT_EQ(positions.back(), 0) << "back at the top";
 }
 
 TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {
