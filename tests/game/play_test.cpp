@@ -570,41 +570,59 @@ TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
 namespace {
 Ref<Vtext> helpText(Golf& g) {
     for (Ref<Vsprite> s = g.getFirstChild(); s; s = s->nextSibling) {
-        if (s->fillColor == 0x80008080 && s != g.aboutPanel && s->getHeight() > g.getHeight())
+        if (s->fillColor == 0x80008080 && s != g.aboutPanel && s != g.mainMenu &&
+            s->getHeight() > g.getHeight())
             return staticRef<Vtext>(s);
     }
     return nullptr;
 }
 }  // namespace
 
-TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
-    GameRun run;
+namespace {
+// Opens the help from the menu, presses `keys` one at a time and then the action key; the text's
+// position before each of them, its height, and whether the action key closed it.
+struct HelpRun {
     std::vector<Fixed> positions;
-    std::vector<int32_t> keys = {3};
-    keys.insert(keys.end(), 8, 4);
-    keys.insert(keys.end(), 8, 3);
-    size_t phase = 0;
     int32_t textHeight = 0;
+    int32_t gameHeight = 0;
     bool closed = false;
-    run.play(240, 320, [&](GameRun& r) {
+};
+HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t>& keys) {
+    GameRun run;
+    HelpRun help;
+    size_t phase = 0;
+    run.play(width, height, [&](GameRun& r) {
         Golf& g = r.game();
         if (phase == 0) {
             if (inMenu(g) && r.pressWhenIdle('H')) phase = 1;
             return true;
         }
         if (g.queuedKeys() > 0) return true;
-        Ref<Vtext> help = helpText(g);
+        Ref<Vtext> text = helpText(g);
         if (phase <= keys.size() + 1) {
-            if (!help) return true;
-            positions.push_back(help->getY());
-            textHeight = help->getHeight();
+            if (!text) return true;
+            help.positions.push_back(text->getY());
+            help.textHeight = text->getHeight();
             r.press(phase <= keys.size() ? keys[phase - 1] : 5);
             ++phase;
             return true;
         }
-        closed = !help;
-        return !(closed && inMenu(g));
+        help.closed = !text;
+        return !(help.closed && inMenu(g));
     });
+    help.gameHeight = run.game().getHeight();
+    return help;
+}
+}  // namespace
+
+TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
+    std::vector<int32_t> keys = {3};
+    keys.insert(keys.end(), 8, 4);
+    keys.insert(keys.end(), 8, 3);
+    HelpRun help = pageThroughHelp(240, 320, keys);
+    const std::vector<Fixed>& positions = help.positions;
+    const int32_t textHeight = help.textHeight;
+    const bool closed = help.closed;
     ASSERT_EQ(positions.size(), keys.size() + 1);
     EXPECT_EQ(positions[0], 0);
     EXPECT_EQ(positions[1], 0);  // up at the top does nothing
@@ -664,28 +682,12 @@ TEST(HelpPaging, StepsStayInRangeForAnyWindowAndFont) {
 
 // The same in the game, in a window nine game pixels high: many pages down and back.
 TEST(GamePlay, HelpInAWindowShorterThanTwoLines) {
-    GameRun run;
-    std::vector<Fixed> positions;
     std::vector<int32_t> keys(300, 4);
     keys.insert(keys.end(), 300, 3);
-    size_t phase = 0;
-    run.play(240, 9, [&](GameRun& r) {
-        Golf& g = r.game();
-        if (phase == 0) {
-            if (inMenu(g) && r.pressWhenIdle('H')) phase = 1;
-            return true;
-        }
-        if (g.queuedKeys() > 0) return true;
-        Ref<Vtext> help = helpText(g);
-        if (!help) return phase == 1;
-        if (phase > keys.size()) return false;
-        positions.push_back(help->getY());
-        r.press(keys[phase - 1]);
-        ++phase;
-        return true;
-    });
-    ASSERT_EQ(positions.size(), keys.size());
-    ASSERT_EQ(run.game().getHeight(), 9);
+    HelpRun help = pageThroughHelp(240, 9, keys);
+    const std::vector<Fixed>& positions = help.positions;
+    ASSERT_EQ(positions.size(), keys.size() + 1);
+    ASSERT_EQ(help.gameHeight, 9);
     Fixed line = positions[0] - positions[1];
     EXPECT_EQ(line, toFixed(defaultFont()->getCellHeight()));
     for (size_t i = 1; i < positions.size(); ++i) {
@@ -695,6 +697,7 @@ TEST(GamePlay, HelpInAWindowShorterThanTwoLines) {
     }
     EXPECT_LT(positions[299], positions[1]);
     EXPECT_EQ(positions.back(), 0) << "back at the top";
+    EXPECT_TRUE(help.closed);
 }
 
 TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {

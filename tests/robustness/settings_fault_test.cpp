@@ -54,22 +54,29 @@ std::set<std::string> temporaryFiles(const GameFolder& folder, const std::set<st
 }
 }  // namespace
 
-TEST(SettingsUnderFaults, KillDuringWritesLeavesOldOrNewRecordWhole) {
+// A folder with the saved record and the switching script, and how long a whole run of it takes
+// here, so that the kills spread over all of it.
+class SettingsUnderFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(readBytes(folder.file("golf.bin"))) << "the game's data files are not built";
+        writeBytes(folder.file("greenhop"), kSaved);
+        writeText(script, switchingScript());
+        auto start = std::chrono::steady_clock::now();
+        GameRun whole = runGame(folder.game(), {}, script, 120000);
+        runSeconds = secondsSince(start);
+        ASSERT_EQ(whole.exitStatus, 0) << whole.err;
+        expectOldOrNewRecord(readBytes(folder.file("greenhop")), -1);
+        EXPECT_EQ((*readBytes(folder.file("greenhop")))[4], kSwitches % 2);
+    }
+
     GameFolder folder;
-    ASSERT_TRUE(readBytes(folder.file("golf.bin"))) << "the game's data files are not built";
-    writeBytes(folder.file("greenhop"), kSaved);
-    std::string script = folder.file("switch.txt");
-    writeText(script, switchingScript());
+    const std::string script = folder.file("switch.txt");
     const std::vector<std::string> args = {"--headless", "--script", script};
+    double runSeconds = 0;
+};
 
-    // How long a whole run takes here, so that the kills spread over all of it.
-    auto start = std::chrono::steady_clock::now();
-    GameRun whole = runGame(folder.game(), {}, script, 120000);
-    double runSeconds = secondsSince(start);
-    ASSERT_EQ(whole.exitStatus, 0) << whole.err;
-    expectOldOrNewRecord(readBytes(folder.file("greenhop")), -1);
-    EXPECT_EQ((*readBytes(folder.file("greenhop")))[4], kSwitches % 2);
-
+TEST_F(SettingsUnderFaults, KillDuringWritesLeavesOldOrNewRecordWhole) {
     // Half the kills come at any moment of the run, half just after a write has begun. What a
     // killed write leaves has a name of its own and stays, as in a player's folder; it must
     // never become the settings file or stand in the way of the next write.
@@ -121,21 +128,9 @@ TEST(SettingsUnderFaults, KillDuringWritesLeavesOldOrNewRecordWhole) {
 
 // Copies of the game saving into one folder at the same moment (headless runs side by side)
 // never share a temporary file: however they are killed, the record is whole.
-TEST(SettingsUnderFaults, CopiesSavingAtOnceLeaveAWholeRecord) {
+TEST_F(SettingsUnderFaults, CopiesSavingAtOnceLeaveAWholeRecord) {
     constexpr int32_t kCopies = 8;
     constexpr int32_t kRounds = 12;
-    GameFolder folder;
-    ASSERT_TRUE(readBytes(folder.file("golf.bin"))) << "the game's data files are not built";
-    writeBytes(folder.file("greenhop"), kSaved);
-    std::string script = folder.file("switch.txt");
-    writeText(script, switchingScript());
-    const std::vector<std::string> args = {"--headless", "--script", script};
-
-    auto start = std::chrono::steady_clock::now();
-    GameRun whole = runGame(folder.game(), {}, script, 120000);
-    double runSeconds = secondsSince(start);
-    ASSERT_EQ(whole.exitStatus, 0) << whole.err;
-
     // The copies start together and are killed together, at a random moment of a run that takes
     // longer than a lone one (they share the processors).
     std::mt19937 random(20241224);
