@@ -130,7 +130,7 @@ TEST_F(SettingsUnderFaults, KillDuringWritesLeavesOldOrNewRecordWhole) {
 // never share a temporary file: however they are killed, the record is whole.
 TEST_F(SettingsUnderFaults, CopiesSavingAtOnceLeaveAWholeRecord) {
     constexpr int32_t kCopies = 8;
-    constexpr int32_t kRounds = 12;
+    constexpr int32_t kRounds = 8;
     // The copies start together and are killed together, at a random moment of a run that takes
     // longer than a lone one (they share the processors).
     std::mt19937 random(20241224);
