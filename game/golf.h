@@ -132,10 +132,6 @@ public:
     void moveAimMarker();
     // Turns the aim marker back into the shadow and starts the power meter.
     void startSwing();
-    // The carry of a club at a meter value (16.16 percent): the table carry scaled by the power.
-    static Fixed shotCarry(int32_t club, int32_t power);
-    // Launch speeds of a club at a meter value: along the ground and upwards (units/s).
-    static void launchSpeeds(int32_t club, int32_t power, Fixed& horizontal, Fixed& vertical);
     int32_t ballInWater();
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.

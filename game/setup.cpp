@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "text/font.h"
 #include "text/menu.h"
@@ -99,4 +100,7 @@ void Golf::setupGame() {
     aboutPanel->addTextBelowCentred(lit("by the Greenhop team"));
     aboutPanel->addTextBelowCentred(lit("18 holes, all par 3"));
     aboutPanel->addTextBelowCentred(lit("Have a good round!"));
+
+    // The clubs' launch speeds are found now, so the first swing costs no more than any other.
+    prepareLaunchSpeeds();
 }

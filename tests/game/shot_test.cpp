@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/golf.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -119,38 +120,6 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
     EXPECT_EQ(g->club, kWedge);
 }
 
-TEST(ShotCarry, ScalesTheTableCarryByThePowerWithTruncation) {
-    EXPECT_EQ(Golf::shotCarry(0, 0x640000), 15434610);
-    EXPECT_EQ(Golf::shotCarry(0, 0x320000), 7717305);
-    EXPECT_EQ(Golf::shotCarry(0, 0x460000), 10804227);
-    EXPECT_EQ(Golf::shotCarry(kPutter, 0x640000), 2236900);
-    EXPECT_EQ(Golf::shotCarry(8, 0x320000), 3690885);
-    // 16.16 percent below half a percent step counts as the step below.
-    EXPECT_EQ(Golf::shotCarry(0, 0x7FFF), 0);
-    EXPECT_EQ(Golf::shotCarry(0, 0x8000), 15434610 / 200);
-}
-
-TEST(ShotCarry, LaunchSpeedsCarryTheDistanceWithoutDrag) {
-    for (int32_t club = 0; club < kPutter; ++club) {
-        for (int32_t power : {0x640000, 0x320000, 0x460000}) {
-            Fixed h = 0, w = 0;
-            Golf::launchSpeeds(club, power, h, w);
-            // Range of a drag-free flight: 2 h w / g.
-            int64_t range = (2 * int64_t(h) * w) / 736945;
-            Fixed carry = Golf::shotCarry(club, power);
-            // Within the parabolic sine's few percent.
-            EXPECT_NEAR(range, carry, carry / 16) << club << " " << power;
-            EXPECT_GT(w, 0);
-        }
-    }
-    Fixed h = 0, w = 0;
-    Golf::launchSpeeds(kPutter, 0x640000, h, w);
-    EXPECT_EQ(w, 0);
-    // sqrt(12 x 68.26): between 28.6 and 28.7 units/s.
-    EXPECT_GT(h, 286 * kOne / 10);
-    EXPECT_LT(h, 287 * kOne / 10);
-}
-
 TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     g->club = 8;
     g->power = 0x640000;
@@ -168,10 +137,35 @@ TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     Ref<Vector> v = g->physics->velocity;
     EXPECT_GT(v->x, 0);
     EXPECT_NEAR(v->x, -v->z, 8);
+    EXPECT_EQ(v->y, launchSpeeds(8, 0x640000).vertical);
     EXPECT_GT(v->y, 0);
     EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, 201564), fixedSin(0)));
     EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, 201564), fixedCos(0)));
     EXPECT_EQ(g->physics->wind->y, 0);
+}
+
+// What a player sees: a full shot hit by the game over flat fairway without wind first touches
+// the ground at the club's carry, frame by frame as the game flies it.
+TEST_F(BareGame, FullShotsInTheGameCarryTheirLabels) {
+    for (int32_t club : {2, 6, 8, kWedge}) {
+        placeBall(toFixed(100), toFixed(500));
+        g->physics = make<Vphob>();
+        g->physics->setTerrain(g->terrain);
+        g->club = club;
+        g->power = kFullPower;
+        g->aimHeading = 0;  // north, towards -z
+        g->windStrength = 0;
+        g->frameDuration = 16;
+        g->hitBall();
+        int32_t frames = 0;
+        while (!g->physics->onGround && frames < 1000) {
+            g->stepBall();
+            ++frames;
+        }
+        Fixed carry = toFixed(500) - g->physics->position->z;
+        EXPECT_NEAR(carry, clubTable[club].carry, 2 * kYard) << "club " << club;
+        EXPECT_NEAR(g->physics->position->x, toFixed(100), kYard) << "club " << club;
+    }
 }
 
 TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
