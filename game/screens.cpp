@@ -57,6 +57,9 @@ void Golf::showLoading() {
 void Golf::runMainMenu() {
     if (!mainMenu->hasParent()) {
         if (!view) showLoading();
+        // Called up over a hole, the menu offers the way back: Enter must not start a new game
+        // and lose the round.
+        if (view->hasParent()) mainMenu->selectByKey('R');
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
