@@ -13,8 +13,6 @@
 namespace {
 constexpr int32_t kFrameTime = 512;       // one 16 ms frame of the physics
 constexpr int32_t kLongestFlight = 4000;  // frames a practice shot may take at most
-constexpr int32_t kTableStep = 10;        // power steps between two rows of the speed table
-constexpr int32_t kTableRows = kTopPowerStep / kTableStep + 1;
 constexpr Fixed kSlowest = kOne / 4;
 constexpr int32_t kSpeedPrecision = 4096;  // the search ends within this part of the speed
 
@@ -58,27 +56,8 @@ Fixed speedFor(FlatRange& range, int32_t club, Fixed target, Fixed low) {
     return high;
 }
 
-// Launch speed of every club at every kTableStep-th power step.
-struct SpeedTable {
-    std::array<std::array<Fixed, kTableRows>, kClubCount> speed{};
-
-    SpeedTable() {
-        FlatRange fairway(false);
-        FlatRange green(true);
-        for (int32_t club = 0; club < kClubCount; ++club) {
-            FlatRange& range = club == kPutter ? green : fairway;
-            Fixed low = 0;
-            for (int32_t row = 1; row < kTableRows; ++row) {
-                Fixed target = shotCarry(club, (row * kTableStep) << 15);
-                speed[club][row] = speedFor(range, club, target, low);
-                low = speed[club][row];
-            }
-        }
-    }
-};
-
-const SpeedTable& speedTable() {
-    static const SpeedTable table;
+const LaunchTable& gameTable() {
+    static const LaunchTable table;
     return table;
 }
 }  // namespace
@@ -91,20 +70,39 @@ Fixed shotCarry(int32_t club, int32_t power) {
     return Fixed(int64_t(clubTable[club].carry) * (power >> 15) / 200);
 }
 
-LaunchSpeeds launchSpeeds(int32_t club, int32_t power) {
+LaunchTable::LaunchTable() {
+    FlatRange fairway(false);
+    FlatRange green(true);
+    for (int32_t club = 0; club < kClubCount; ++club) {
+        FlatRange& range = club == kPutter ? green : fairway;
+        Fixed low = 0;
+        for (int32_t row = 1; row < kRows; ++row) {
+            Fixed target = shotCarry(club, (row * kTableStep) << 15);
+            speed_[club][row] = speedFor(range, club, target, low);
+            low = speed_[club][row];
+        }
+    }
+}
+
+LaunchSpeeds LaunchTable::at(int32_t club, int32_t power) const {
+    if (club < 0 || club >= kClubCount) return {};
     int32_t p = powerStep(power);
-    const std::array<Fixed, kTableRows>& row = speedTable().speed[club];
-    int32_t i = std::min(p / kTableStep, kTableRows - 2);
+    const Fixed* row = speed_[club];
+    int32_t i = std::min(p / kTableStep, kRows - 2);
     int32_t f = p - i * kTableStep;
-    // Between two rows the square of the speed is interpolated: without drag the carry grows
-    // with it in proportion, and with drag still nearly so.
+    // Without drag the carry grows in proportion to the square of the speed, and with drag
+    // still nearly so: that is what is interpolated.
     int64_t a = int64_t(row[i]) * row[i], b = int64_t(row[i + 1]) * row[i + 1];
     int64_t square = a + (b - a) * f / kTableStep;
     return atAngle(clubTable[club].launchAngle, fixedSqrt(square >> 15));
 }
 
+LaunchSpeeds launchSpeeds(int32_t club, int32_t power) {
+    return gameTable().at(club, power);
+}
+
 void prepareLaunchSpeeds() {
-    speedTable();
+    gameTable();
 }
 
 int32_t clubForDistance(Fixed distance, bool onGreen) {

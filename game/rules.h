@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/tables.h"
 #include "runtime/object.h"
 #include "terrain/fixed.h"
 
@@ -50,13 +51,26 @@ Fixed shotCarry(int32_t club, int32_t power);
 
 // The launch speeds of a club at a meter value, at the club's launch angle: on flat ground
 // without wind the ball carries shotCarry (the putter's ball rolls it on the green), or as far as
-// the club goes at kFastestLaunch when that is less. Taken from
-// a table of speeds per club and power found once with the ball physics itself, interpolated
-// between its power steps.
+// the club goes at kFastestLaunch when that is less. Read from the game's LaunchTable.
 LaunchSpeeds launchSpeeds(int32_t club, int32_t power);
 
-// Builds the speed table now rather than at the first hit (the game does it at start-up).
+// Builds the game's LaunchTable now rather than at the first hit (the game does it at start-up).
 void prepareLaunchSpeeds();
+
+// The launch speed of every club at every kTableStep-th power step, each found by searching
+// with the ball physics itself for the speed that flies the step's carry; between the steps the
+// square of the speed is interpolated.
+class LaunchTable {
+  public:
+    static constexpr int32_t kTableStep = 10;
+    static constexpr int32_t kRows = kTopPowerStep / kTableStep + 1;
+
+    LaunchTable();
+    LaunchSpeeds at(int32_t club, int32_t power) const;
+
+  private:
+    Fixed speed_[kClubCount][kRows] = {};
+};
 
 // The automatic club for a distance to the pin: below the wedge's carry the putter on the green
 // and the wedge elsewhere; otherwise the shortest iron that still carries the distance, the
