@@ -51,6 +51,10 @@ public:
     void setDisplay(Ref<Vdisplay> display) override;
     // The game thread's main loop.
     void run() override;
+    // Also offers the display an empty rectangle at every frame end, so that a rectangle it had
+    // to hold back (its window was busy) is shown even when nothing new is drawn after it, as
+    // with a modal menu waiting for its key.
+    int32_t waitFrame(int32_t milliseconds) override;
 
     virtual void rotateAim(int32_t delta);
     virtual void hitBall();

@@ -2,6 +2,8 @@
 // surface, and just the sprites and texts the operations touch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/golf.h"
 #include "game/rules.h"
 #include "game/tables.h"
@@ -19,6 +21,32 @@ class FixedClock : public ClockSource {
     int32_t now() override { return time; }
     void sleep(int32_t ms) override { time += ms > 0 ? ms : 0; }
     int32_t time = 0;
+};
+
+// A display whose window is busy when it is handed its first rectangle: that one is held back
+// and handed over, with anything newer, at the next call, as the desktop window's display does.
+class BusyWindowDisplay : public Vdisplay {
+  public:
+    String* platformName() override { return lit("PocketPC"); }
+    int32_t readFile(Ref<String>, ByteArray) override { return 0; }
+    int32_t writeFile(Ref<String>, ByteArray) override { return 0; }
+    int32_t playSound(Ref<String>) override { return 1; }
+    void present(const int32_t*, int32_t, int32_t, int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1) override {
+        Rect r{x0, y0, x1, y1};
+        if (!r.empty()) held = held.empty() ? r : held.unite(r);
+        if (busy && !r.empty()) {
+            busy = false;
+            return;
+        }
+        if (!held.empty()) shown.push_back(held);
+        held = Rect{};
+    }
+    void exitProcess(int32_t) override {}
+
+    bool busy = false;
+    Rect held;
+    std::vector<Rect> shown;
 };
 
 // A course of one surface kind everywhere, flat at height 0.
@@ -166,6 +194,31 @@ TEST_F(BareGame, FullShotsInTheGameCarryTheirLabels) {
         EXPECT_NEAR(carry, clubTable[club].carry, 2 * kYard) << "club " << club;
         EXPECT_NEAR(g->physics->position->x, toFixed(100), kYard) << "club " << club;
     }
+}
+
+// The club menu draws once and then waits for its key: when the window could not take that
+// picture at once, the frames that follow still hand it over before the key comes.
+TEST_F(BareGame, ClubMenuIsShownWhenTheWindowWasBusyAsItOpened) {
+    // Items of a size of their own: the bare game has no font.
+    for (int32_t i = 0; i < 3; ++i) {
+        Ref<Vsprite> item = make<Vsprite>();
+        item->setSize(40, 10);
+        g->clubMenu->addItemSprite(item);
+    }
+    Ref<BusyWindowDisplay> window = make<BusyWindowDisplay>();
+    g->display = window;
+    g->repaint();
+    window->busy = true;
+    window->shown.clear();
+    // The player's key is already waiting: the menu's first frame must have shown it.
+    g->keyPressed('0');
+    g->runClubMenu();
+    g->display = nullptr;
+    bool menuShown = false;
+    for (const Rect& r : window->shown) menuShown = menuShown || r.covers(g->clubMenu->box);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(g->club, 0);
+    EXPECT_FALSE(g->clubMenu->box.empty());
 }
 
 TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
