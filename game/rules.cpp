@@ -1,7 +1,6 @@
 #include "game/rules.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "game/tables.h"

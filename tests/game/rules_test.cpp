@@ -1,14 +1,17 @@
 // The shot rules: carries scaled by the power, launch speeds that fly the club table's carries in
 // the game's own air, and the automatic club.
+#include "game/rules.h"
+
 #include <gtest/gtest.h>
 
-#include "game/rules.h"
 #include "game/tables.h"
 
 namespace {
 constexpr int32_t kIrons = 9;
 
-int32_t powerOf(int32_t percent) { return percent << 16; }
+int32_t powerOf(int32_t percent) {
+    return percent << 16;
+}
 
 LaunchSpeeds at(int32_t club, Fixed speed) {
     int32_t theta = clubTable[club].launchAngle;
