@@ -265,6 +265,9 @@ void Golf::hitBall() {
     Fixed h = launch.horizontal, w = launch.vertical;
 
     physics->setPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
+    // The struck ball is in the air: the contact of its last rest must not hold it on the ground
+    // through the first step of the flight, which for a fast launch is worth several yards.
+    physics->onGround = 0;
     lastLie->set(physics->getPosition());
     physics->setVelocity(mul(h, fixedSin(aimHeading)), w, -mul(h, fixedCos(aimHeading)));
 }

@@ -173,26 +173,33 @@ TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
 }
 
 // What a player sees: a full shot hit by the game over flat fairway without wind first touches
-// the ground at the club's carry, frame by frame as the game flies it.
+// the ground at the club's carry, frame by frame as the game flies it; the same from a new ball
+// and from one that lay at rest in contact with the ground (as a ball at rest is every other
+// step).
 TEST_F(BareGame, FullShotsInTheGameCarryTheirLabels) {
     for (int32_t club : {2, 6, 8, kWedge}) {
-        placeBall(toFixed(100), toFixed(500));
-        g->physics = make<Vphob>();
-        g->physics->setTerrain(g->terrain);
-        g->club = club;
-        g->power = kFullPower;
-        g->aimHeading = 0;  // north, towards -z
-        g->windStrength = 0;
-        g->frameDuration = 16;
-        g->hitBall();
-        int32_t frames = 0;
-        while (!g->physics->onGround && frames < 1000) {
-            g->stepBall();
-            ++frames;
+        for (bool fromRest : {false, true}) {
+            placeBall(toFixed(100), toFixed(500));
+            g->physics = make<Vphob>();
+            g->physics->setTerrain(g->terrain);
+            if (fromRest) {
+                g->physics->onGround = 1;
+                g->physics->normal->set(0, kOne, 0);
+            }
+            g->club = club;
+            g->power = kFullPower;
+            g->aimHeading = 0;  // north, towards -z
+            g->windStrength = 0;
+            g->frameDuration = 16;
+            g->hitBall();
+            int32_t frames = 0;
+            do {
+                g->stepBall();
+            } while (!g->physics->onGround && ++frames < 1000);
+            Fixed carry = toFixed(500) - g->physics->position->z;
+            EXPECT_NEAR(carry, clubTable[club].carry, 2 * kYard) << club << " " << fromRest;
+            EXPECT_NEAR(g->physics->position->x, toFixed(100), kYard) << club << " " << fromRest;
         }
-        Fixed carry = toFixed(500) - g->physics->position->z;
-        EXPECT_NEAR(carry, clubTable[club].carry, 2 * kYard) << "club " << club;
-        EXPECT_NEAR(g->physics->position->x, toFixed(100), kYard) << "club " << club;
     }
 }
 
