@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
 #include "text/font.h"
@@ -47,6 +48,9 @@ void Golf::showLoading() {
     waitFrame(0);
     createTerrainView();
     loadCourse(courseFileTable[0]);
+    // The clubs' launch speeds are found within the loading line's second, so that neither the
+    // start nor the first swing waits for them.
+    prepareLaunchSpeeds();
     waitFrame(1000);
     removeChild(aboutPanel);
     removeChild(loading);

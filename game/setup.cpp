@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "game/golf.h"
-#include "game/rules.h"
 #include "game/tables.h"
 #include "text/font.h"
 #include "text/menu.h"
@@ -100,7 +99,4 @@ void Golf::setupGame() {
     aboutPanel->addTextBelowCentred(lit("by the Greenhop team"));
     aboutPanel->addTextBelowCentred(lit("18 holes, all par 3"));
     aboutPanel->addTextBelowCentred(lit("Have a good round!"));
-
-    // The clubs' launch speeds are found now, so the first swing costs no more than any other.
-    prepareLaunchSpeeds();
 }
