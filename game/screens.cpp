@@ -3,6 +3,7 @@
 
 #include "game/golf.h"
 #include "game/help_paging.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
 #include "text/font.h"
@@ -48,6 +49,9 @@ void Golf::showLoading() {
     waitFrame(0);
     createTerrainView();
     loadCourse(courseFileTable[0]);
+    // The clubs' launch speeds are found within the loading line's second, so that neither the
+    // start nor the first swing waits for them.
+    prepareLaunchSpeeds();
     waitFrame(1000);
     removeChild(aboutPanel);
     removeChild(loading);
@@ -58,6 +62,9 @@ void Golf::showLoading() {
 void Golf::runMainMenu() {
     if (!mainMenu->hasParent()) {
         if (!view) showLoading();
+        // Called up over a hole, the menu offers the way back: Enter must not start a new game
+        // and lose the round.
+        if (view->hasParent()) mainMenu->selectByKey('R');
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);

@@ -35,6 +35,7 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
                          int32_t y0, int32_t x1, int32_t y1) {
     if (!frame || width <= 0 || height <= 0) return;
     pending_ = unite(pending_, Rect{x0, y0, x1, y1});
+    if (pending_.empty()) return;  // a frame end with nothing held back
     std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
     if (!guard.owns_lock()) return;  // copied with the next rectangle
     if (width != width_ || height != height_) {

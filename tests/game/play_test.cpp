@@ -493,6 +493,45 @@ TEST(GamePlay, ResumeDuringAHoleGoesBackToTheSameShot) {
     EXPECT_FALSE(g.mainMenu->hasParent());
 }
 
+// The menu opened from a hole highlights "Resume game", so Enter goes back to the same shot
+// instead of starting a new game; the title's menu highlights "New game".
+TEST(GamePlay, MenuCalledUpDuringAHoleOffersResumeToEnter) {
+    for (int32_t menuKey : {int32_t('9'), 7}) {
+        GameRun run;
+        int32_t phase = 0;
+        std::string titleChoice, holeChoice;
+        Fixed x = 0;
+        run.play(240, 320, [&](GameRun& r) {
+            Golf& g = r.game();
+            if (phase == 0) {
+                if (inMenu(g) && titleChoice.empty())
+                    titleChoice = textOf(staticRef<Vtext>(g.mainMenu->getSelection()));
+                if (!startFromMenu(r, 'N')) return true;
+                // A shot first, so that a new game would show in the strokes.
+                x = g.ball->getWorldX();
+                g.strokes = 1;
+                r.press(menuKey);
+                phase = 1;
+                return true;
+            }
+            if (phase == 1) {
+                if (inMenu(g) && r.pressWhenIdle(5)) {
+                    holeChoice = textOf(staticRef<Vtext>(g.mainMenu->getSelection()));
+                    phase = 2;
+                }
+                return true;
+            }
+            return !aimingReady(g);
+        });
+        Golf& g = run.game();
+        EXPECT_EQ(titleChoice, "New game") << menuKey;
+        EXPECT_EQ(holeChoice, "Resume game") << menuKey;
+        EXPECT_EQ(g.holeIndex, 0) << menuKey;
+        EXPECT_EQ(g.strokes, 1) << menuKey;
+        EXPECT_EQ(g.ball->getWorldX(), x) << menuKey;
+    }
+}
+
 TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
     GameRun run(settingsRecord(4, 14, 2));
     int32_t strokes = 0;
