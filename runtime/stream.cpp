@@ -25,9 +25,9 @@ public:
 RealClock gRealClock;
 ClockSource* gClock = &gRealClock;
 
-FILE* openFile(const char* name, const char* mode) {
+FILE* openFile(const char* folder, const char* name, const char* mode) {
     char path[kMaxPath + 1];
-    if (!resolvePath(name, path)) return nullptr;
+    if (!resolvePathIn(folder, name, path)) return nullptr;
     return std::fopen(path, mode);
 }
 }  // namespace
@@ -42,19 +42,25 @@ void setBasePath(const char* folder) {
 const char* basePath() { return gBasePath; }
 
 bool resolvePath(const char* name, char (&path)[kMaxPath + 1]) {
-    if (!name) return false;
+    return resolvePathIn(gBasePath, name, path);
+}
+
+bool resolvePathIn(const char* folder, const char* name, char (&path)[kMaxPath + 1]) {
+    if (!name || !folder) return false;
     if (name[0] == '/') ++name;
-    std::size_t base = std::strlen(gBasePath);
+    std::size_t base = std::strlen(folder);
     std::size_t rest = std::strlen(name);
     if (base + rest > kMaxPath) return false;
-    std::memcpy(path, gBasePath, base);
+    std::memcpy(path, folder, base);
     std::memcpy(path + base, name, rest + 1);
     return true;
 }
 
-Ref<InputStream> InputStream::open(Ref<String> name) {
+Ref<InputStream> InputStream::open(Ref<String> name) { return openIn(gBasePath, name); }
+
+Ref<InputStream> InputStream::openIn(const char* folder, Ref<String> name) {
     if (!name) return nullptr;
-    FILE* file = openFile(name->text(), "rb");
+    FILE* file = openFile(folder, name->text(), "rb");
     if (!file) return nullptr;
     Ref<InputStream> stream(new InputStream());
     stream->file_ = file;
@@ -87,7 +93,7 @@ void InputStream::close() {
 }
 
 ByteArray readWholeFile(const char* name, int32_t limit) {
-    FILE* file = openFile(name, "rb");
+    FILE* file = openFile(gBasePath, name, "rb");
     if (!file) return {};
     ByteArray bytes;
     if (std::fseek(file, 0, SEEK_END) == 0) {
@@ -105,8 +111,12 @@ ByteArray readWholeFile(const char* name, int32_t limit) {
 }
 
 int32_t writeWholeFile(const char* name, const ByteArray& bytes) {
+    return writeWholeFileIn(gBasePath, name, bytes);
+}
+
+int32_t writeWholeFileIn(const char* folder, const char* name, const ByteArray& bytes) {
     char path[kMaxPath + 1];
-    if (!resolvePath(name, path)) return 0;
+    if (!resolvePathIn(folder, name, path)) return 0;
     char temporary[kMaxPath + 8];
     std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
     FILE* file = std::fopen(temporary, "wb");
@@ -125,6 +135,7 @@ int32_t writeWholeFile(const char* name, const ByteArray& bytes) {
 }
 
 void setClockSource(ClockSource* clock) { gClock = clock ? clock : &gRealClock; }
+ClockSource* clockSource() { return gClock; }
 int32_t currentTimeMillis() { return gClock->now(); }
 void sleep(int32_t milliseconds) { gClock->sleep(milliseconds); }
 

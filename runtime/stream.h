@@ -17,11 +17,15 @@ constexpr int32_t kMaxPath = 259;
 
 // Applies the path rule; false when the result would be longer than kMaxPath.
 bool resolvePath(const char* name, char (&path)[kMaxPath + 1]);
+// The same rule with another folder in place of the program folder (a desktop's settings folder).
+bool resolvePathIn(const char* folder, const char* name, char (&path)[kMaxPath + 1]);
 
 class InputStream : public Object {
 public:
     // An open stream, or null when the file cannot be opened.
     static Ref<InputStream> open(Ref<String> name);
+    // The same for a file in `folder` instead of the program folder.
+    static Ref<InputStream> openIn(const char* folder, Ref<String> name);
     ~InputStream() override;
 
     // Next byte 0..255, or -1 at the end, after an error or when closed.
@@ -42,6 +46,8 @@ ByteArray readWholeFile(const char* name, int32_t limit);
 // over the old one, so a crash or a full disk leaves either the old or the new file whole.
 // Returns 1 when the file was written.
 int32_t writeWholeFile(const char* name, const ByteArray& bytes);
+// The same for a file in `folder` instead of the program folder.
+int32_t writeWholeFileIn(const char* folder, const char* name, const ByteArray& bytes);
 
 // The millisecond clock and sleeping go through a clock source; the real one is the default and
 // the headless shell installs a virtual one that advances only when the game sleeps.
@@ -52,6 +58,7 @@ public:
     virtual void sleep(int32_t milliseconds) = 0;
 };
 void setClockSource(ClockSource* clock);  // null restores the real clock
+ClockSource* clockSource();               // the clock in use
 
 int32_t currentTimeMillis();
 void sleep(int32_t milliseconds);

@@ -19,7 +19,8 @@ const char kUsage[] =
     "  --out DIR        folder for screenshots (default: the current folder)\n"
     "  --autoplay       a computer player plays the course\n"
     "  --holes N        holes for the autoplayer to finish (1 to 18, default 18)\n"
-    "  --help, --version\n";
+    "  -h, --help       this text\n"
+    "  -v, --version    the program's version\n";
 
 bool parseNumber(const char* text, int32_t low, int32_t high, int32_t& value) {
     if (!*text) return false;
@@ -53,11 +54,11 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             ++i;
             return true;
         };
-        if (!std::strcmp(arg, "--help")) {
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             std::fputs(kUsage, stdout);
             exitStatus = 0;
             return false;
-        } else if (!std::strcmp(arg, "--version")) {
+        } else if (!std::strcmp(arg, "--version") || !std::strcmp(arg, "-v")) {
             std::puts("greenhopmob 1.06");
             exitStatus = 0;
             return false;

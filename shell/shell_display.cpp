@@ -8,8 +8,20 @@
 
 String* ShellDisplay::platformName() { return lit(pocketPC_ ? "PocketPC" : "Smartphone"); }
 
+namespace {
+std::string gSettingsFolder;
+bool gSettingsFolderSet = false;
+}  // namespace
+
+void setSettingsFolder(const std::string& folder) {
+    gSettingsFolder = folder;
+    gSettingsFolderSet = true;
+}
+
+const char* settingsFolder() { return gSettingsFolderSet ? gSettingsFolder.c_str() : basePath(); }
+
 int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
-    Ref<InputStream> stream = InputStream::open(name);
+    Ref<InputStream> stream = InputStream::openIn(settingsFolder(), name);
     if (!stream) return 0;
     int32_t total = 0;
     while (total < bytes.length()) {
@@ -23,12 +35,12 @@ int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
 
 int32_t ShellDisplay::writeFile(Ref<String> name, ByteArray bytes) {
     if (!name) return 0;
-    if (writeWholeFile(name->text(), bytes)) return 1;
+    if (writeWholeFileIn(settingsFolder(), name->text(), bytes)) return 1;
     if (!reportedWriteFailure_) {
         reportedWriteFailure_ = true;
-        std::fprintf(stderr, "greenhopmob: cannot write \"%s\" in the program folder %s; "
+        std::fprintf(stderr, "greenhopmob: cannot write \"%s\" in %s; "
                      "progress and settings will not be saved\n",
-                     name->text()[0] == '/' ? name->text() + 1 : name->text(), basePath());
+                     name->text()[0] == '/' ? name->text() + 1 : name->text(), settingsFolder());
     }
     return 0;
 }

@@ -89,6 +89,10 @@ void SdlDisplay::openAudio() {
     if (audio_) SDL_PauseAudioDevice(audio_, 0);
 }
 
+void SdlDisplay::pauseAudio(bool pause) {
+    if (audio_) SDL_PauseAudioDevice(audio_, pause ? 1 : 0);
+}
+
 int32_t SdlDisplay::playSound(Ref<String> name) {
     if (!name || !audio_) return 1;
     // The sound's name is used as it stands: no leading "/" dropped, no extension added.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "shell/shell_display.h"
@@ -21,6 +22,8 @@ public:
 
     // Window thread: opens the sound device (silently without one).
     void openAudio();
+    // Window thread: stops or restarts the sound device while the window is not in front.
+    void pauseAudio(bool pause);
     // Window thread: copies the presented picture into the texture and shows it.
     void paint(SDL_Renderer* renderer, int32_t screenWidth, int32_t screenHeight, bool doubled);
 
@@ -51,6 +54,8 @@ private:
     SDL_AudioSpec audioSpec_{};
 };
 
-// Runs the whole desktop program; returns the exit status.
+// Runs the whole desktop program; returns the exit status. With `missingData` not empty it
+// only tells the player (on standard error and, when there is a display, in a message box)
+// and returns 1.
 struct Options;
-int runSdl(const Options& options);
+int runSdl(const Options& options, const std::vector<std::string>& missingData);

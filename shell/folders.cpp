@@ -1,0 +1,96 @@
+#include "shell/folders.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "game/tables.h"
+
+namespace {
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool readableFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    return regular;
+}
+}  // namespace
+
+std::vector<std::string> dataFolderCandidates(const std::string& programFolder,
+                                              const char* dataOverride) {
+    if (dataOverride && *dataOverride) return {withSlash(dataOverride)};
+    if (programFolder.empty()) return {""};
+    std::string installed =
+        std::filesystem::path(programFolder + "../share/greenhop/").lexically_normal().string();
+    return {programFolder, withSlash(installed)};
+}
+
+std::vector<std::string> requiredDataFiles() {
+    std::vector<std::string> names = {"golf.bin", "f10.bin", "f13.bin", "f16.bin"};
+    for (const Ref<String>& course : courseFileTable) {
+        if (std::find(names.begin(), names.end(), course->text()) == names.end())
+            names.push_back(course->text());
+    }
+    names.push_back("arrow");
+    names.push_back("help.txt");
+    return names;
+}
+
+std::vector<std::string> missingDataFiles(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (const std::string& name : requiredDataFiles())
+        if (!readableFile(folder + name)) missing.push_back(name);
+    return missing;
+}
+
+std::string chooseDataFolder(const std::vector<std::string>& candidates,
+                             std::vector<std::string>& missing) {
+    std::string best;
+    missing.clear();
+    bool first = true;
+    for (const std::string& folder : candidates) {
+        std::vector<std::string> lacking = missingDataFiles(folder);
+        if (first || lacking.size() < missing.size()) {
+            best = folder;
+            missing = lacking;
+            first = false;
+        }
+        if (missing.empty()) break;
+    }
+    return best;
+}
+
+std::string settingsFolderFor(const std::string& programFolder, bool programFolderWritable,
+                              const char* xdgDataHome, const char* home) {
+    if (programFolderWritable) return programFolder;
+    // The XDG rules ignore a relative $XDG_DATA_HOME.
+    if (xdgDataHome && xdgDataHome[0] == '/') return withSlash(xdgDataHome) + "greenhop/";
+    if (home && home[0] == '/') return withSlash(home) + ".local/share/greenhop/";
+    return "";
+}
+
+bool folderWritable(const std::string& folder) {
+    return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool makeFolders(const std::string& folder) {
+    std::string path;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        path += folder[i];
+        if (folder[i] != '/' || path.size() == 1) continue;
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}

@@ -1,0 +1,37 @@
+// Where a desktop copy of the game finds its data and keeps its settings file.
+//
+// Data: the folder named by GREENHOP_DATA when it is set; otherwise beside the program, else
+// "../share/greenhop/" from the program (an installed copy). Settings: beside the program while
+// its folder is writable (a portable copy keeps its progress with it), else the user's data
+// folder, $XDG_DATA_HOME/greenhop/ (by default ~/.local/share/greenhop/).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders to look for the data in, in order, each ending with "/".
+std::vector<std::string> dataFolderCandidates(const std::string& programFolder,
+                                              const char* dataOverride);
+
+// The data files a game needs to start, as the game names them.
+std::vector<std::string> requiredDataFiles();
+
+// The required data files that are not readable regular files in `folder`.
+std::vector<std::string> missingDataFiles(const std::string& folder);
+
+// The first candidate that holds every required file; when none does, the one missing the
+// fewest (the earlier on a tie), with what it misses in `missing`.
+std::string chooseDataFolder(const std::vector<std::string>& candidates,
+                             std::vector<std::string>& missing);
+
+// The settings folder, ending with "/": the program folder when it is writable, else the data
+// folder of the user's XDG setup (`xdgDataHome` when absolute, else `home`/.local/share).
+// Empty when neither can be named.
+std::string settingsFolderFor(const std::string& programFolder, bool programFolderWritable,
+                              const char* xdgDataHome, const char* home);
+
+// Whether the current user may create files in `folder`.
+bool folderWritable(const std::string& folder);
+
+// Makes `folder` and its missing parents (new ones private to the user); true when it exists.
+bool makeFolders(const std::string& folder);

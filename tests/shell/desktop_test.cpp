@@ -1,0 +1,355 @@
+// The desktop shell's own rules: where the data and the settings file are, which keys the shell
+// keeps from the game, the game controller's buttons, and pausing when the window is not in
+// front. Window events and controllers are pushed through SDL without a window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "runtime/stream.h"
+#include "scene/viewport.h"
+#include "shell/folders.h"
+#include "shell/input.h"
+#include "shell/pause_clock.h"
+#include "shell/sdl/sdl_events.h"
+#include "shell/shell_display.h"
+#include "tests/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<int32_t> drain(Viewport& view) {
+    std::vector<int32_t> keys;
+    for (int32_t k; (k = view.nextKey()) != 0;) keys.push_back(k);
+    return keys;
+}
+
+void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+// A folder holding every data file the game needs, less `without`.
+std::string dataFolder(const std::string& scratch, const std::string& name,
+                       const std::vector<std::string>& without = {}) {
+    std::string folder = scratch + "/" + name + "/";
+    fs::create_directories(folder);
+    for (const std::string& file : requiredDataFiles())
+        if (std::find(without.begin(), without.end(), file) == without.end()) touch(folder + file);
+    return folder;
+}
+
+// Posts an event through SDL's queue and hands what comes out to the shell.
+void push(WindowEvents& events, SDL_Event event, Viewport* view) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    SDL_Event out;
+    while (SDL_PollEvent(&out)) events.handle(out, view);
+}
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+class SdlEvents : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+};
+
+// A clock that moves only when told to.
+class StillClock : public ClockSource {
+public:
+    int32_t now() override { return now_; }
+    void sleep(int32_t milliseconds) override { now_ += milliseconds; }
+    int32_t now_ = 1000;
+};
+}  // namespace
+
+TEST(DesktopFolders, DataIsLookedForBesideTheProgramThenInTheSharedFolder) {
+    struct Case {
+        const char* program;
+        const char* override;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"/opt/golf/bin/", nullptr, {"/opt/golf/bin/", "/opt/golf/share/greenhop/"}},
+        {"/usr/games/", nullptr, {"/usr/games/", "/usr/share/greenhop/"}},
+        {"/opt/golf/bin/", "", {"/opt/golf/bin/", "/opt/golf/share/greenhop/"}},
+        {"/opt/golf/bin/", "/srv/greenhop", {"/srv/greenhop/"}},
+        {"/opt/golf/bin/", "/srv/greenhop/", {"/srv/greenhop/"}},
+        {"", nullptr, {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dataFolderCandidates(c.program, c.override), c.folders) << c.program;
+}
+
+TEST(DesktopFolders, TheFirstCompleteFolderWinsElseTheOneMissingFewest) {
+    const std::string scratch = makeScratchFolder("greenhop-folders");
+    const std::string all = dataFolder(scratch, "all"), other = dataFolder(scratch, "other");
+    const std::string noFont = dataFolder(scratch, "nofont", {"f16.bin"});
+    const std::string noTwo = dataFolder(scratch, "notwo", {"golf.bin", "help.txt"});
+    const std::string empty = dataFolder(scratch, "empty", requiredDataFiles());
+    // A folder where a data file should be is no data file.
+    const std::string folderAsFile = dataFolder(scratch, "dir", {"arrow"});
+    fs::create_directory(folderAsFile + "arrow");
+    struct Case {
+        std::vector<std::string> candidates;
+        std::string chosen;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {{all, other}, all, {}},
+        {{empty, all}, all, {}},
+        {{noTwo, noFont}, noFont, {"f16.bin"}},
+        {{noFont, noTwo}, noFont, {"f16.bin"}},
+        {{folderAsFile}, folderAsFile, {"arrow"}},
+        {{noTwo}, noTwo, {"golf.bin", "help.txt"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> missing;
+        EXPECT_EQ(chooseDataFolder(c.candidates, missing), c.chosen);
+        EXPECT_EQ(missing, c.missing) << c.chosen;
+    }
+    EXPECT_EQ(missingDataFiles(empty).size(), requiredDataFiles().size());
+    fs::remove_all(scratch);
+}
+
+TEST(DesktopFolders, SettingsStayBesideAWritableProgramElseGoToTheUsersDataFolder) {
+    struct Case {
+        bool writable;
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {true, "/home/p/.data", "/home/p", "/opt/golf/bin/"},
+        {false, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
+        {false, "/home/p/.data/", "/home/p", "/home/p/.data/greenhop/"},
+        {false, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, "", "/home/p/", "/home/p/.local/share/greenhop/"},
+        {false, "relative/data", "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsFolderFor("/opt/golf/bin/", c.writable, c.xdg, c.home), c.folder)
+            << c.writable << " " << (c.xdg ? c.xdg : "-");
+}
+
+TEST(DesktopFolders, TheSettingsFileIsReadAndWrittenInTheSettingsFolderOnly) {
+    const std::string scratch = makeScratchFolder("greenhop-settings");
+    const std::string data = scratch + "/data/", settings = scratch + "/deep/new/greenhop/";
+    fs::create_directories(data);
+    ASSERT_TRUE(makeFolders(settings));
+    EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all, fs::perms::owner_all);
+    setBasePath(data.c_str());
+    setSettingsFolder(settings);
+
+    struct Display : ShellDisplay {
+        using ShellDisplay::ShellDisplay;
+        int32_t playSound(Ref<String>) override { return 1; }
+        void present(const int32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+        void exitProcess(int32_t) override {}
+    };
+    Ref<Display> display = make<Display>(false);
+    ByteArray record(10);
+    for (int32_t i = 0; i < 10; ++i) record[i] = uint8_t(i + 1);
+    EXPECT_EQ(display->writeFile(lit("greenhop"), record), 1);
+    EXPECT_TRUE(fs::exists(settings + "greenhop"));
+    EXPECT_FALSE(fs::exists(data + "greenhop"));
+    ByteArray back(10);
+    EXPECT_EQ(display->readFile(lit("/greenhop"), back), 1);
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(back[i], record[i]);
+    // A settings file beside the data is not the settings file.
+    fs::remove(settings + "greenhop");
+    std::ofstream(data + "greenhop", std::ios::binary) << "0123456789";
+    ByteArray none(10);
+    EXPECT_EQ(display->readFile(lit("greenhop"), none), 0);
+    EXPECT_EQ(none[0], 0);
+    fs::remove_all(scratch);
+}
+
+TEST_F(SdlEvents, TheShellKeepsItsOwnKeysFromTheGame) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        ShellKey kept;
+        std::vector<int32_t> gameKeys;  // what a press and release give the game
+    } cases[] = {
+        {SDLK_F11, KMOD_NONE, ShellKey::kToggleFullscreen, {}},
+        {SDLK_RETURN, KMOD_LALT, ShellKey::kToggleFullscreen, {}},
+        {SDLK_RETURN, KMOD_RALT, ShellKey::kToggleFullscreen, {}},
+        {SDLK_KP_ENTER, KMOD_LALT, ShellKey::kToggleFullscreen, {}},
+        {SDLK_F12, KMOD_NONE, ShellKey::kScreenshot, {}},
+        {SDLK_a, KMOD_LCTRL, ShellKey::kSwallow, {}},
+        {SDLK_q, KMOD_RCTRL, ShellKey::kSwallow, {}},
+        {SDLK_RETURN, KMOD_NONE, ShellKey::kNone, {5}},
+        {SDLK_KP_ENTER, KMOD_NONE, ShellKey::kNone, {5}},
+        {SDLK_RETURN, KMOD_SHIFT, ShellKey::kNone, {5}},
+        {SDLK_F1, KMOD_NONE, ShellKey::kNone, {5}},
+        {SDLK_ESCAPE, KMOD_NONE, ShellKey::kNone, {7}},
+        {SDLK_LEFT, KMOD_NONE, ShellKey::kNone, {1}},
+        {SDLK_7, KMOD_NONE, ShellKey::kNone, {'7'}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shellKeyFor(c.sym, c.mod), c.kept) << SDL_GetKeyName(c.sym);
+        WindowEvents events(nullptr, nullptr, nullptr, nullptr);
+        Ref<Viewport> view = make<Viewport>();
+        push(events, keyEvent(SDL_KEYDOWN, c.sym, c.mod), view.get());
+        push(events, keyEvent(SDL_KEYUP, c.sym, c.mod), view.get());
+        EXPECT_EQ(drain(*view), c.gameKeys) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(events.fullscreen(), c.kept == ShellKey::kToggleFullscreen);
+        EXPECT_EQ(events.screenshotsAsked(), c.kept == ShellKey::kScreenshot ? 1 : 0);
+    }
+}
+
+TEST_F(SdlEvents, FullscreenKeysToggleBackAndForth) {
+    WindowEvents events(nullptr, nullptr, nullptr, nullptr);
+    Ref<Viewport> view = make<Viewport>();
+    const bool expected[] = {true, false, true};
+    const SDL_Event presses[] = {keyEvent(SDL_KEYDOWN, SDLK_F11, KMOD_NONE),
+                                 keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT),
+                                 keyEvent(SDL_KEYDOWN, SDLK_F11, KMOD_NONE)};
+    for (int i = 0; i < 3; ++i) {
+        push(events, presses[i], view.get());
+        EXPECT_EQ(events.fullscreen(), expected[i]) << i;
+    }
+    SDL_Event repeat = keyEvent(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+    repeat.key.repeat = 1;  // a key held down toggles once
+    push(events, repeat, view.get());
+    EXPECT_TRUE(events.fullscreen());
+}
+
+TEST_F(SdlEvents, WindowOutOfFrontPausesTheClockUntilTheFocusReturns) {
+    struct Case {
+        Uint8 away;
+        std::vector<Uint8> back;  // events until the window is in front again
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, {SDL_WINDOWEVENT_FOCUS_GAINED}},
+        {SDL_WINDOWEVENT_MINIMIZED, {SDL_WINDOWEVENT_FOCUS_GAINED}},
+        {SDL_WINDOWEVENT_MINIMIZED, {SDL_WINDOWEVENT_RESTORED}},
+        {SDL_WINDOWEVENT_HIDDEN, {SDL_WINDOWEVENT_SHOWN}},
+    };
+    for (const Case& c : cases) {
+        StillClock base;
+        PausableClock clock(&base);
+        WindowEvents events(nullptr, nullptr, nullptr, &clock);
+        const int32_t start = clock.now();
+        push(events, windowEvent(c.away), nullptr);
+        EXPECT_TRUE(events.paused());
+        EXPECT_TRUE(clock.paused());
+        base.now_ += 60000;  // a minute away
+        EXPECT_EQ(clock.now(), start);
+        for (Uint8 back : c.back) push(events, windowEvent(back), nullptr);
+        EXPECT_FALSE(clock.paused()) << int(c.away);
+        EXPECT_EQ(clock.now(), start);
+        base.now_ += 16;
+        EXPECT_EQ(clock.now(), start + 16);
+    }
+}
+
+TEST_F(SdlEvents, GameControllerButtonsAndStickActAsTheGamesKeys) {
+    const int joystick = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                   SDL_CONTROLLER_AXIS_MAX,
+                                                   SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(joystick, 0) << SDL_GetError();
+    WindowEvents events(nullptr, nullptr, nullptr, nullptr);
+    Ref<Viewport> view = make<Viewport>();
+    SDL_Event e;
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&e)) events.handle(e, view.get());  // the device-added event opens it
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(joystick));
+    ASSERT_NE(stick, nullptr) << "the shell did not open the controller";
+
+    auto settle = [&] {
+        SDL_GameControllerUpdate();
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&e)) events.handle(e, view.get());
+    };
+    struct Case {
+        SDL_GameControllerButton button;
+        std::vector<int32_t> gameKeys;  // for one press and release
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {1}},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {2}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {3}},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {4}},
+        {SDL_CONTROLLER_BUTTON_A, {5}},           {SDL_CONTROLLER_BUTTON_B, {7}},
+        {SDL_CONTROLLER_BUTTON_X, {'1'}},         {SDL_CONTROLLER_BUTTON_Y, {'7'}},
+        {SDL_CONTROLLER_BUTTON_BACK, {'0'}},      {SDL_CONTROLLER_BUTTON_START, {'9'}},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {'1'}}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {'3'}},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, {}},    {SDL_CONTROLLER_BUTTON_GUIDE, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, c.button, SDL_PRESSED), 0) << SDL_GetError();
+        settle();
+        const int32_t held = gameKeyForVirtualKey(virtualKeyForPadButton(c.button));
+        if (held >= 1 && held <= 4) {
+            EXPECT_TRUE(view->isKeyDown(held)) << c.button;
+        }
+        SDL_JoystickSetVirtualButton(stick, c.button, SDL_RELEASED);
+        settle();
+        EXPECT_EQ(drain(*view), c.gameKeys) << "button " << c.button;
+        if (held > 0) {
+            EXPECT_FALSE(view->isKeyDown(held)) << c.button;
+        }
+    }
+
+    // The left stick: pushed past the dead zone it holds an arrow, let back it releases it.
+    struct Push {
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        int32_t arrow;
+    } pushes[] = {{SDL_CONTROLLER_AXIS_LEFTX, -30000, 1}, {SDL_CONTROLLER_AXIS_LEFTX, 30000, 2},
+                  {SDL_CONTROLLER_AXIS_LEFTY, -30000, 3}, {SDL_CONTROLLER_AXIS_LEFTY, 30000, 4}};
+    for (const Push& p : pushes) {
+        SDL_JoystickSetVirtualAxis(stick, p.axis, p.value);
+        settle();
+        EXPECT_TRUE(view->isKeyDown(p.arrow)) << p.arrow;
+        // Eased back, but not into the dead zone: still held.
+        SDL_JoystickSetVirtualAxis(stick, p.axis, Sint16(p.value > 0 ? 12000 : -12000));
+        settle();
+        EXPECT_TRUE(view->isKeyDown(p.arrow)) << p.arrow;
+        SDL_JoystickSetVirtualAxis(stick, p.axis, Sint16(p.value > 0 ? -12000 : 12000));
+        settle();
+        EXPECT_FALSE(view->isKeyDown(p.arrow)) << p.arrow;
+        SDL_JoystickSetVirtualAxis(stick, p.axis, 0);
+        settle();
+        EXPECT_EQ(drain(*view), (std::vector<int32_t>{p.arrow})) << p.arrow;
+    }
+    // Unplugged: the shell lets the controller go.
+    SDL_JoystickDetachVirtual(joystick);
+    settle();
+    EXPECT_EQ(SDL_NumJoysticks(), 0);
+}
+
+TEST_F(SdlEvents, MouseWheelZoomsTheMapAndTheRightButtonGoesBack) {
+    WindowEvents events(nullptr, nullptr, nullptr, nullptr);
+    Ref<Viewport> view = make<Viewport>();
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    push(events, e, view.get());
+    e.wheel.y = -2;
+    push(events, e, view.get());
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    push(events, e, view.get());
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_RIGHT;
+    push(events, click, view.get());
+    click.type = SDL_MOUSEBUTTONUP;
+    push(events, click, view.get());
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{'1', '3', '3', 7}));
+}
