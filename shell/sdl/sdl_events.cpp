@@ -67,14 +67,29 @@ bool WindowEvents::handle(const SDL_Event& event, Viewport* view) {
                 characterMessage(view, int32_t(static_cast<unsigned char>(*c)));
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT)
-                stylusDownMessage(view, event.button.x, event.button.y, gShell.pixelDoubling);
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.button == SDL_BUTTON_RIGHT) {
+                if (event.type == SDL_MOUSEBUTTONUP) tapKey(view, vk::kEscape);
+                break;
+            }
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            // Window points to screen pixels (more of them on a high-density screen), then to
+            // game pixels.
+            int32_t x = event.button.x, y = event.button.y;
+            if (window_) {
+                int windowWidth = 0, windowHeight = 0;
+                SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+                if (windowWidth > 0 && windowHeight > 0) {
+                    x = int32_t(int64_t(x) * gShell.screenWidth / windowWidth);
+                    y = int32_t(int64_t(y) * gShell.screenHeight / windowHeight);
+                }
+            }
+            x /= pixelFactor();
+            y /= pixelFactor();
+            if (event.type == SDL_MOUSEBUTTONDOWN) stylusDownMessage(view, x, y, false);
+            else stylusUpMessage(view, x, y, false);
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT)
-                stylusUpMessage(view, event.button.x, event.button.y, gShell.pixelDoubling);
-            if (event.button.button == SDL_BUTTON_RIGHT) tapKey(view, vk::kEscape);
-            break;
+        }
         case SDL_MOUSEWHEEL:
             if (event.wheel.y != 0) {
                 bool in = (event.wheel.y > 0) != (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
@@ -105,7 +120,7 @@ bool WindowEvents::handle(const SDL_Event& event, Viewport* view) {
         case SDL_CONTROLLERAXISMOTION: stickMoved(event.caxis, view); break;
         case SDL_WINDOWEVENT: windowEvent(event.window); break;
         default:
-            if (event.type == SdlDisplay::paintEvent()) paint();
+            if (event.type == SdlDisplay::paintEvent()) paint(false);
             break;
     }
     return true;
@@ -150,11 +165,16 @@ void WindowEvents::stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* vie
 
 void WindowEvents::windowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            windowResized(event.data1, event.data2);
-            paint();
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // The renderer's output is the size in screen pixels, which a high-density screen
+            // has more of than window points.
+            int width = event.data1, height = event.data2;
+            if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+            windowResized(width, height);
+            paint(true);
             break;
-        case SDL_WINDOWEVENT_EXPOSED: paint(); break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED: paint(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = minimised_ = hidden_ = false; break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
@@ -176,10 +196,13 @@ void WindowEvents::updatePause() {
         else clock_->resume();
     }
     if (display_) display_->pauseAudio(pause);
-    if (!pause) paint();
+    if (!pause) paint(true);
 }
 
-void WindowEvents::paint() {
-    if (!display_ || !renderer_ || hidden_ || minimised_) return;
-    display_->paint(renderer_, gShell.screenWidth, gShell.screenHeight, gShell.pixelDoubling);
+void WindowEvents::paint(bool force) {
+    if (!display_ || hidden_ || minimised_) return;
+    bool shown = renderer_ ? display_->paint(renderer_, gShell.screenWidth, gShell.screenHeight,
+                                             pixelFactor(), force)
+                           : window_ && display_->paintWindow(window_, pixelFactor(), force);
+    if (shown) ++presents_;
 }

@@ -39,13 +39,14 @@ public:
     bool paused() const { return paused_; }
     bool fullscreen() const { return fullscreen_; }
     int32_t screenshotsAsked() const { return screenshotsAsked_; }
+    int64_t presents() const { return presents_; }
 
 private:
     void windowEvent(const SDL_WindowEvent& event);
     void keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* view);
     void stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* view);
     void updatePause();
-    void paint();
+    void paint(bool force);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -55,6 +56,7 @@ private:
     bool paused_ = false;
     bool fullscreen_ = false;
     int32_t screenshotsAsked_ = 0;
+    int64_t presents_ = 0;
     // The open game controllers by joystick instance, and the arrow each stick holds down.
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_JoystickID, int32_t> stickX_, stickY_;

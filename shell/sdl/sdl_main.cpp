@@ -48,6 +48,34 @@ bool startVideo() {
     return true;
 }
 
+// A renderer with a graphics processor behind it, presenting in step with the screen; null when
+// the only way to draw is on the processor, where drawing into the window's own surface and
+// sending only the changed parts costs a tenth of what a software renderer does for the whole
+// window every frame. A renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* openRenderer(SDL_Window* window) {
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool named = asked && *asked;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer && named) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer || named) return renderer;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software && info.name && !std::strncmp(info.name, "opengl", 6)) {
+        // Mesa's rasterisers run OpenGL on the processor.
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        const char* text = reinterpret_cast<const char*>(name);
+        software = text && (std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") ||
+                            std::strstr(text, "Software Rasterizer"));
+    }
+    if (!software) return renderer;
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+}
+
 // Missing data: a line for each file, and a message box when a window can be shown.
 int reportMissingData(const std::vector<std::string>& missing) {
     std::string text;
@@ -75,23 +103,38 @@ int runSdl(const Options& options, const std::vector<std::string>& missingData) 
 
     SDL_InitSubSystem(SDL_INIT_AUDIO);  // without a sound device the game plays silently
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // controllers arrive as device-added events
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    gShell.scale = options.scale;
+    int32_t wantWidth = options.width, wantHeight = options.height;
+    if (!options.sizeGiven && options.scale > 0) {
+        wantWidth = 240 * options.scale;  // the handheld's 240 x 320 view, each pixel N x N
+        wantHeight = 320 * options.scale;
+    }
+    SDL_Rect usable{};
+    if (options.sizeGiven || SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    int32_t startWidth = 0, startHeight = 0;
+    startWindowSize(wantWidth, wantHeight, usable.w, usable.h, startWidth, startHeight);
     SDL_Window* window = SDL_CreateWindow("Greenhop", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, options.width,
-                                          options.height, flags);
+                                          SDL_WINDOWPOS_UNDEFINED, startWidth, startHeight, flags);
     if (!window) {
         std::fprintf(stderr, "greenhopmob: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
     setWindowIcon(window);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = openRenderer(window);
     if (!renderer) {
-        std::fprintf(stderr, "greenhopmob: cannot draw in the window: %s\n", SDL_GetError());
-        return 1;
+        // Drawn by the processor: straight into the window, sending only what changed.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window)) {
+            std::fprintf(stderr, "greenhopmob: cannot draw in the window: %s\n", SDL_GetError());
+            return 1;
+        }
     }
+    // Screen pixels, not window points: pixel doubling is decided on what the screen shows.
     int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+        SDL_GetWindowSize(window, &width, &height);
 
     static PausableClock clock(clockSource());
     setClockSource(&clock);

@@ -15,6 +15,8 @@
 #include "shell/folders.h"
 #include "shell/input.h"
 #include "shell/pause_clock.h"
+#include "shell/entry.h"
+#include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/shell_display.h"
 #include "tests/scratch_folder.h"
@@ -352,4 +354,66 @@ TEST_F(SdlEvents, MouseWheelZoomsTheMapAndTheRightButtonGoesBack) {
     click.type = SDL_MOUSEBUTTONUP;
     push(events, click, view.get());
     EXPECT_EQ(drain(*view), (std::vector<int32_t>{'1', '3', '3', 7}));
+}
+
+TEST(SdlPresent, OnlyWhatWasPresentedReachesTheWindowAndNothingWhenNothingChanged) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 480, 640, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Ref<SdlDisplay> display = make<SdlDisplay>(false);
+    const int32_t w = 240, h = 320;
+    std::vector<int32_t> frame(size_t(w) * h, 0x7F112233);  // a depth byte on top
+    auto at = [&](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[size_t(y) * (s->pitch / 4) + x], s->format,
+                   &r, &g, &b);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    };
+    EXPECT_FALSE(display->paintWindow(window, 2, false));  // nothing presented yet
+    display->present(frame.data(), w, h, 0, 0, w, h);
+    EXPECT_TRUE(display->paintWindow(window, 2, false));
+    EXPECT_EQ(at(0, 0), 0x112233u);
+    EXPECT_EQ(at(479, 639), 0x112233u);
+    EXPECT_FALSE(display->paintWindow(window, 2, false));  // nothing changed: nothing shown
+
+    // The whole frame changes, but only one rectangle is presented: only it is shown, doubled.
+    std::fill(frame.begin(), frame.end(), 0x00445566);
+    display->present(frame.data(), w, h, 10, 10, 20, 20);
+    EXPECT_TRUE(display->paintWindow(window, 2, false));
+    EXPECT_EQ(at(20, 20), 0x445566u);
+    EXPECT_EQ(at(39, 39), 0x445566u);
+    EXPECT_EQ(at(40, 40), 0x112233u);
+    EXPECT_EQ(at(19, 19), 0x112233u);
+    // An exposed window is drawn again whole, from what was presented.
+    EXPECT_TRUE(display->paintWindow(window, 2, true));
+    EXPECT_EQ(at(0, 0), 0x112233u);
+    EXPECT_EQ(at(30, 30), 0x445566u);
+    // Three screen pixels a game pixel.
+    display->present(frame.data(), w, h, 0, 0, 1, 1);
+    EXPECT_TRUE(display->paintWindow(window, 3, true));
+    EXPECT_EQ(at(2, 2), 0x445566u);
+    EXPECT_EQ(at(3, 3), 0x112233u);
+    EXPECT_EQ(at(30, 30), 0x445566u);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(DesktopWindow, StartsAtTheWantedSizeWhereItFitsElseTheLargestThreeByFour) {
+    struct Case {
+        int32_t wantW, wantH, usableW, usableH, w, h;
+    } cases[] = {
+        {480, 640, 1920, 1080, 480, 640},  {480, 640, 1024, 600, 450, 600},
+        {480, 640, 800, 560, 420, 560},    {480, 640, 400, 2000, 399, 532},
+        {720, 960, 3840, 2160, 720, 960},  {720, 960, 1920, 1050, 720, 960},
+        {960, 1280, 1920, 1050, 786, 1048},
+        {480, 640, 0, 0, 480, 640},        {480, 640, 2, 3, 3, 4},
+    };
+    for (const Case& c : cases) {
+        int32_t w = 0, h = 0;
+        startWindowSize(c.wantW, c.wantH, c.usableW, c.usableH, w, h);
+        EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+    }
 }
