@@ -1,8 +1,5 @@
 #include "shell/entry.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +32,6 @@ bool fitsPathLimit(const std::string& folder, const char* what) {
     std::fprintf(stderr, "greenhopmob: the %s's path is too long (%zu characters): %s\n", what,
                  folder.size(), folder.c_str());
     return false;
-}
-
-const char* homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry ? entry->pw_dir : nullptr;
 }
 }  // namespace
 

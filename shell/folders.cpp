@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "game/tables.h"
 
@@ -93,4 +96,45 @@ bool makeFolders(const std::string& folder) {
     }
     struct stat info {};
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+const char* homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry ? entry->pw_dir : nullptr;
+}
+
+std::string picturesFolder(const char* configHome, const char* home) {
+    std::string config = configHome && configHome[0] == '/' ? withSlash(configHome)
+                         : home && home[0] == '/'             ? withSlash(home) + ".config/"
+                                                              : "";
+    if (config.empty()) return "";
+    std::ifstream file(config + "user-dirs.dirs");
+    std::string line, folder;
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    while (std::getline(file, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        size_t end = line.find('"', key.size());
+        if (end == std::string::npos) continue;
+        folder = line.substr(key.size(), end - key.size());
+    }
+    if (folder.compare(0, 5, "$HOME") == 0) {
+        if (!home || home[0] != '/') return "";
+        folder = home + folder.substr(5);
+    }
+    if (folder.empty() || folder[0] != '/') return "";
+    folder = withSlash(std::filesystem::path(folder).lexically_normal().string());
+    if (home && folder == withSlash(std::filesystem::path(home).lexically_normal().string()))
+        return "";
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "";
+    return folder;
+}
+
+std::string screenshotName(const std::tm& time) {
+    char name[64];
+    std::snprintf(name, sizeof name, "greenhop-%04d%02d%02d-%02d%02d%02d.png", time.tm_year + 1900,
+                  time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
+    return name;
 }

@@ -6,6 +6,7 @@
 // folder, $XDG_DATA_HOME/greenhop/ (by default ~/.local/share/greenhop/).
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,14 @@ bool folderWritable(const std::string& folder);
 
 // Makes `folder` and its missing parents (new ones private to the user); true when it exists.
 bool makeFolders(const std::string& folder);
+
+// The user's home folder: $HOME, else the password database's; null when neither is known.
+const char* homeFolder();
+
+// The user's pictures folder, ending with "/": XDG_PICTURES_DIR from `configHome`/user-dirs.dirs
+// (`configHome` when absolute, else `home`/.config). Empty when it is not set, names the home
+// folder itself (the user-dirs way of switching it off) or is not a folder.
+std::string picturesFolder(const char* configHome, const char* home);
+
+// A screenshot's file name for a local time: "greenhop-YYYYMMDD-HHMMSS.png".
+std::string screenshotName(const std::tm& time);

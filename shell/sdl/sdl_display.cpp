@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/stream.h"
+#include "tools/png/png_file.h"
 
 SdlDisplay::~SdlDisplay() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -153,6 +154,18 @@ bool SdlDisplay::paintWindow(SDL_Window* window, int32_t factor, bool force) {
     // Only the changed parts of the window go to the screen.
     SDL_UpdateWindowSurfaceRects(window, areas.data(), int(areas.size()));
     return true;
+}
+
+bool SdlDisplay::screenshot(const std::string& path) {
+    std::vector<uint32_t> picture;
+    int32_t width = 0, height = 0;
+    {
+        std::lock_guard<std::timed_mutex> guard(lock_);
+        picture = picture_;
+        width = width_;
+        height = height_;
+    }
+    return width > 0 && height > 0 && writePng(path, picture.data(), width, height, false);
 }
 
 void SdlDisplay::openAudio() {

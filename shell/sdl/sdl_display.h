@@ -35,6 +35,9 @@ public:
     // window to the screen: for screens drawn without a graphics processor.
     bool paintWindow(SDL_Window* window, int32_t factor, bool force);
 
+    // Window thread: writes the last presented picture, in game pixels, as a PNG file.
+    bool screenshot(const std::string& path);
+
     // The event type that asks the window thread to paint.
     static Uint32 paintEvent();
 

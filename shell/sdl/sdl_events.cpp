@@ -1,6 +1,14 @@
 #include "shell/sdl/sdl_events.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
 #include "scene/viewport.h"
+#include "shell/folders.h"
+#include "shell/shell_display.h"
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/pause_clock.h"
@@ -136,7 +144,7 @@ void WindowEvents::keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* v
             }
             return;
         case ShellKey::kScreenshot:
-            if (down && !key.repeat) ++screenshotsAsked_;
+            if (down && !key.repeat) takeScreenshot();
             return;
         case ShellKey::kSwallow: return;
         case ShellKey::kNone: break;
@@ -144,6 +152,28 @@ void WindowEvents::keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* v
     int32_t virtualKey = virtualKeyForSdlKey(key.keysym.sym, key.keysym.mod);
     if (down) desktopKeyDownMessage(view, virtualKey);
     else keyUpMessage(view, virtualKey);
+}
+
+void WindowEvents::takeScreenshot() {
+    ++screenshotsAsked_;
+    if (!display_) return;
+    std::string folder = picturesFolder(std::getenv("XDG_CONFIG_HOME"), homeFolder());
+    if (folder.empty()) folder = settingsFolder();
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name = screenshotName(local);
+    std::string path = folder + name;
+    // A second shot in the same second gets a number instead of replacing the first.
+    for (int n = 2; std::filesystem::exists(path) && n < 100; ++n)
+        path = folder + name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".png";
+    if (display_->screenshot(path)) {
+        std::printf("greenhopmob: screenshot saved as %s\n", path.c_str());
+        lastScreenshot_ = path;
+    } else {
+        std::fprintf(stderr, "greenhopmob: cannot write the screenshot %s\n", path.c_str());
+    }
+    std::fflush(stdout);
 }
 
 void WindowEvents::stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* view) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class PausableClock;
 class SdlDisplay;
@@ -40,12 +41,16 @@ public:
     bool fullscreen() const { return fullscreen_; }
     int32_t screenshotsAsked() const { return screenshotsAsked_; }
     int64_t presents() const { return presents_; }
+    // Where the last F12 screenshot went (empty when none was written).
+    const std::string& lastScreenshot() const { return lastScreenshot_; }
 
 private:
     void windowEvent(const SDL_WindowEvent& event);
     void keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* view);
     void stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* view);
     void updatePause();
+    // F12: the game view as a PNG in the pictures folder, else the settings folder; says where.
+    void takeScreenshot();
     void paint(bool force);
 
     SDL_Window* window_;
@@ -57,6 +62,7 @@ private:
     bool fullscreen_ = false;
     int32_t screenshotsAsked_ = 0;
     int64_t presents_ = 0;
+    std::string lastScreenshot_;
     // The open game controllers by joystick instance, and the arrow each stick holds down.
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_JoystickID, int32_t> stickX_, stickY_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -416,4 +417,84 @@ TEST(DesktopWindow, StartsAtTheWantedSizeWhereItFitsElseTheLargestThreeByFour) {
         EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
         EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
     }
+}
+
+TEST(DesktopFolders, PicturesFolderComesFromTheUserDirsFile) {
+    const std::string home = makeScratchFolder("greenhop-home");
+    fs::create_directories(home + "/.config");
+    fs::create_directories(home + "/Bilder");
+    fs::create_directories(home + "/elsewhere/shots");
+    fs::create_directories(home + "/conf");
+    struct Case {
+        std::string lines;  // the user-dirs.dirs file; empty for none
+        const char* configHome;
+        std::string folder;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr,
+         home + "/Bilder/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder/\"\n", "", home + "/Bilder/"},
+        {"XDG_PICTURES_DIR=\"" + home + "/elsewhere/shots\"\n", nullptr,
+         home + "/elsewhere/shots/"},
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", nullptr, ""},  // no such folder
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", nullptr, ""},          // switched off
+        {"#XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, ""},
+        {"XDG_PICTURES_DIR=\"relative\"\n", nullptr, ""},
+        {"", nullptr, ""},
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "conf-not-absolute", home + "/Bilder/"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(home + "/.config/user-dirs.dirs");
+        if (!c.lines.empty()) std::ofstream(home + "/.config/user-dirs.dirs") << c.lines;
+        EXPECT_EQ(picturesFolder(c.configHome, home.c_str()), c.folder) << c.lines;
+    }
+    // A config folder of its own.
+    std::ofstream(home + "/conf/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/elsewhere/shots\"\n";
+    EXPECT_EQ(picturesFolder((home + "/conf").c_str(), home.c_str()), home + "/elsewhere/shots/");
+    fs::remove_all(home);
+
+    std::tm time{};
+    time.tm_year = 2026 - 1900, time.tm_mon = 0, time.tm_mday = 5;
+    time.tm_hour = 7, time.tm_min = 8, time.tm_sec = 9;
+    EXPECT_EQ(screenshotName(time), "greenhop-20260105-070809.png");
+}
+
+TEST(SdlPresent, F12WritesTheGameViewIntoThePicturesFolderElseTheSettingsFolder) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const std::string home = makeScratchFolder("greenhop-shots");
+    fs::create_directories(home + "/Pictures");
+    fs::create_directories(home + "/settings");
+    setSettingsFolder(home + "/settings/");
+    Ref<SdlDisplay> display = make<SdlDisplay>(false);
+    std::vector<int32_t> frame(24 * 32, 0x00336699);
+    display->present(frame.data(), 24, 32, 0, 0, 24, 32);
+    WindowEvents events(nullptr, nullptr, display.get(), nullptr);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+
+    for (bool withPictures : {false, true, true}) {
+        if (withPictures) {
+            fs::create_directories(home + "/config");
+            std::ofstream(home + "/config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+        }
+        SDL_Event press = keyEvent(SDL_KEYDOWN, SDLK_F12, KMOD_NONE);
+        events.handle(press, nullptr);
+        const std::string shot = events.lastScreenshot();
+        const std::string folder = home + (withPictures ? "/Pictures/" : "/settings/");
+        ASSERT_EQ(shot.compare(0, folder.size(), folder), 0) << shot;
+        EXPECT_EQ(shot.compare(folder.size(), 9, "greenhop-"), 0) << shot;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, shot.c_str())) << shot;
+        EXPECT_EQ(image.width, 24u);
+        EXPECT_EQ(image.height, 32u);
+        png_image_free(&image);
+    }
+    // Two shots in one folder never replace each other.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(home + "/Pictures")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(home);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
