@@ -12,6 +12,10 @@ SdlDisplay::~SdlDisplay() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+void SdlDisplay::pauseAudio(bool pause) {
+    if (audio_) SDL_PauseAudioDevice(audio_, pause ? 1 : 0);
+}
+
 Uint32 SdlDisplay::paintEvent() {
     static Uint32 type = SDL_RegisterEvents(1);
     return type;
@@ -176,10 +180,6 @@ void SdlDisplay::openAudio() {
     want.samples = 1024;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audioSpec_, 0);
     if (audio_) SDL_PauseAudioDevice(audio_, 0);
-}
-
-void SdlDisplay::pauseAudio(bool pause) {
-    if (audio_) SDL_PauseAudioDevice(audio_, pause ? 1 : 0);
 }
 
 int32_t SdlDisplay::playSound(Ref<String> name) {
