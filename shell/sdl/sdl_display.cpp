@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "runtime/stream.h"
 #include "tools/png/png_file.h"
@@ -42,7 +43,11 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
     pending_ = unite(pending_, Rect{x0, y0, x1, y1});
     // The window thread holds the lock only to copy what changed out of the picture; a frame
     // that still finds it busy after a moment leaves its rectangle for the next one.
-    std::unique_lock<std::timed_mutex> guard(lock_, std::chrono::milliseconds(2));
+    std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
+    for (int tries = 0; !guard.owns_lock() && tries < 20; ++tries) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        guard.try_lock();
+    }
     if (!guard.owns_lock()) return;
     if (width != width_ || height != height_) {
         picture_.assign(size_t(width) * height, 0);
@@ -73,7 +78,7 @@ void SdlDisplay::noteChanged(const Rect& r) {
 }
 
 bool SdlDisplay::takeChanges(bool whole) {
-    std::lock_guard<std::timed_mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(lock_);
     if (width_ <= 0 || height_ <= 0) return false;
     if (shownWidth_ != width_ || shownHeight_ != height_) {
         shown_.assign(picture_.size(), 0);
@@ -164,7 +169,7 @@ bool SdlDisplay::screenshot(const std::string& path) {
     std::vector<uint32_t> picture;
     int32_t width = 0, height = 0;
     {
-        std::lock_guard<std::timed_mutex> guard(lock_);
+        std::lock_guard<std::mutex> guard(lock_);
         picture = picture_;
         width = width_;
         height = height_;

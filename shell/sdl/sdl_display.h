@@ -54,9 +54,10 @@ private:
     static constexpr size_t kMaxChanged = 8;
     static Rect unite(const Rect& a, const Rect& b);
 
-    // The last presented picture, written by the game thread under `lock_` and read by the
-    // window thread under it; the game thread only ever tries the lock, so it never waits.
-    std::timed_mutex lock_;
+    // The last presented picture, written by the game thread under `lock_` and copied out by the
+    // window thread under it; the game thread only tries the lock, a few times within 2 ms,
+    // and never blocks on it.
+    std::mutex lock_;
     std::vector<uint32_t> picture_;
     int32_t width_ = 0, height_ = 0;
     std::vector<Rect> changed_;  // parts of the picture not yet in the texture

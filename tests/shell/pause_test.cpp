@@ -23,7 +23,8 @@
 
 namespace {
 // The game's frame sleeps, granted one at a time by the test: time moves only by those sleeps
-// and by what the test lets pass.
+// and by what the test lets pass. Between grants the game waits at the start of a sleep, so the
+// test reads its state while it stands still.
 class SteppedClock : public ClockSource {
 public:
     int32_t now() override {
@@ -34,24 +35,27 @@ public:
         std::unique_lock<std::mutex> guard(lock_);
         now_ += std::max(milliseconds, 0);
         ++sleeps_;
+        waiting_ = true;
         changed_.notify_all();
         changed_.wait(guard, [this] { return grants_ > 0; });
+        waiting_ = false;
         --grants_;
     }
-    // Lets the game run `frames` frames; true when it did within `limit`.
+    // Lets the game run `frames` frames and waits until it stands at the start of the next
+    // sleep; false when it did not get there within `limit`.
     bool run(int32_t frames, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         std::unique_lock<std::mutex> guard(lock_);
-        const int64_t target = sleeps_ + frames;
         grants_ += frames;
         changed_.notify_all();
-        bool done = changed_.wait_for(guard, limit, [&] { return sleeps_ >= target; });
+        // Every grant taken, the game stands at the start of its next sleep.
+        bool done = changed_.wait_for(guard, limit, [&] { return waiting_ && grants_ == 0; });
         grants_ = 0;  // what was not taken is taken back
         return done;
     }
-    // Waits, granting nothing, until the game has entered its `count`th sleep.
-    bool awaitSleep(int64_t count) {
+    // Waits, granting nothing, until the game stands at the start of a sleep.
+    bool awaitSleep() {
         std::unique_lock<std::mutex> guard(lock_);
-        return changed_.wait_for(guard, std::chrono::seconds(20), [&] { return sleeps_ >= count; });
+        return changed_.wait_for(guard, std::chrono::seconds(20), [&] { return waiting_; });
     }
     void pass(int32_t milliseconds) {
         std::lock_guard<std::mutex> guard(lock_);
@@ -68,6 +72,7 @@ private:
     int32_t now_ = 100000;
     int64_t sleeps_ = 0;
     int32_t grants_ = 0;
+    bool waiting_ = false;
 };
 
 class QuietDisplay : public ShellDisplay {
@@ -144,7 +149,8 @@ TEST(Pause, MeterLeftRisingOutOfFrontKeepsItsPower) {
     // on by one frame's step a frame, as before.
     push(events, SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_FALSE(events.paused());
-    ASSERT_TRUE(base.awaitSleep(sleeps + 1));
+    ASSERT_TRUE(base.awaitSleep());
+    EXPECT_EQ(base.sleeps(), sleeps + 1);
     EXPECT_EQ(g.state, GameState::kPowerMeter);
     EXPECT_EQ(g.power, power + perFrame);
     ASSERT_TRUE(base.run(1));
