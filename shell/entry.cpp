@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/golf.h"
 #include "runtime/stream.h"
-#include "shell/folders.h"
 #include "shell/shell_display.h"
 
 ShellGlobals gShell;
@@ -22,43 +20,6 @@ bool setUpProgramFolder() {
         return false;
     }
     setBasePath(folder.c_str());
-    return true;
-}
-
-namespace {
-// A folder path must leave room for the longest data file name inside the path limit.
-bool fitsPathLimit(const std::string& folder, const char* what) {
-    if (folder.size() + 16 <= size_t(kMaxPath)) return true;
-    std::fprintf(stderr, "greenhopmob: the %s's path is too long (%zu characters): %s\n", what,
-                 folder.size(), folder.c_str());
-    return false;
-}
-}  // namespace
-
-bool setUpDesktopFolders(std::vector<std::string>& missing) {
-    const std::string program = programFolder();
-    std::vector<std::string> candidates = dataFolderCandidates(program, std::getenv("GREENHOP_DATA"));
-    std::vector<std::string> lacking;
-    const std::string data = chooseDataFolder(candidates, lacking);
-    if (!fitsPathLimit(data, "data folder")) return false;
-    setBasePath(data.c_str());
-    std::string searched;
-    for (size_t i = 0; i < candidates.size(); ++i)
-        searched += (i == 0 ? "" : i + 1 == candidates.size() ? " and " : ", ") + candidates[i];
-    missing.clear();
-    for (const std::string& name : lacking)
-        missing.push_back("missing data file \"" + name + "\" (searched " + searched + ")");
-
-    std::string settings =
-        settingsFolderFor(program, folderWritable(program), std::getenv("XDG_DATA_HOME"), homeFolder());
-    if (settings.empty() || !fitsPathLimit(settings, "settings folder")) {
-        std::fprintf(stderr, "greenhopmob: no folder to keep the progress in; it will not be saved\n");
-        settings = program;
-    } else if (!makeFolders(settings)) {
-        std::fprintf(stderr, "greenhopmob: cannot make the folder %s; progress will not be saved\n",
-                     settings.c_str());
-    }
-    setSettingsFolder(settings);
     return true;
 }
 

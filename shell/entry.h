@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "runtime/object.h"
 
@@ -23,12 +21,6 @@ extern Ref<Golf> gGame;
 
 // Sets basePath to the program folder; false (after saying why) when it cannot be used.
 bool setUpProgramFolder();
-
-// The desktop's folders: basePath becomes the data folder (see shell/folders.h) and the settings
-// file goes to the settings folder, made when missing. `missing` gets one line for every data
-// file that cannot be read, naming the folders searched; the game may still run without them.
-// False (after saying why) when no usable folder can be had.
-bool setUpDesktopFolders(std::vector<std::string>& missing);
 
 // Creates the game for `display`, attaches the display (the game enters its title state) and
 // gives it the window size, halved under pixel doubling.

@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include "game/tables.h"
+#include "runtime/stream.h"
+#include "shell/shell_display.h"
 
 namespace {
 std::string withSlash(std::string folder) {
@@ -138,3 +140,41 @@ std::string screenshotName(const std::tm& time) {
                   time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
     return name;
 }
+
+namespace {
+// A folder path must leave room for the longest data file name inside the path limit.
+bool fitsPathLimit(const std::string& folder, const char* what) {
+    if (folder.size() + 16 <= size_t(kMaxPath)) return true;
+    std::fprintf(stderr, "greenhopmob: the %s's path is too long (%zu characters): %s\n", what,
+                 folder.size(), folder.c_str());
+    return false;
+}
+}  // namespace
+
+bool setUpDesktopFolders(std::vector<std::string>& missing) {
+    const std::string program = programFolder();
+    std::vector<std::string> candidates = dataFolderCandidates(program, std::getenv("GREENHOP_DATA"));
+    std::vector<std::string> lacking;
+    const std::string data = chooseDataFolder(candidates, lacking);
+    if (!fitsPathLimit(data, "data folder")) return false;
+    setBasePath(data.c_str());
+    std::string searched;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        searched += (i == 0 ? "" : i + 1 == candidates.size() ? " and " : ", ") + candidates[i];
+    missing.clear();
+    for (const std::string& name : lacking)
+        missing.push_back("missing data file \"" + name + "\" (searched " + searched + ")");
+
+    std::string settings =
+        settingsFolderFor(program, folderWritable(program), std::getenv("XDG_DATA_HOME"), homeFolder());
+    if (settings.empty() || !fitsPathLimit(settings, "settings folder")) {
+        std::fprintf(stderr, "greenhopmob: no folder to keep the progress in; it will not be saved\n");
+        settings = program;
+    } else if (!makeFolders(settings)) {
+        std::fprintf(stderr, "greenhopmob: cannot make the folder %s; progress will not be saved\n",
+                     settings.c_str());
+    }
+    setSettingsFolder(settings);
+    return true;
+}
+

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+// The desktop's folders: basePath becomes the data folder (see shell/folders.h) and the settings
+// file goes to the settings folder, made when missing. `missing` gets one line for every data
+// file that cannot be read, naming the folders searched; the game may still run without them.
+// False (after saying why) when no usable folder can be had.
+bool setUpDesktopFolders(std::vector<std::string>& missing);
+
 // The folders to look for the data in, in order, each ending with "/".
 std::vector<std::string> dataFolderCandidates(const std::string& programFolder,
                                               const char* dataOverride);

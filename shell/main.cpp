@@ -1,5 +1,6 @@
 // greenhopmob: the golf game. Chooses the window or the headless backend.
 #include "shell/entry.h"
+#include "shell/folders.h"
 #include "shell/headless/headless.h"
 #include "shell/options.h"
 #include "shell/sdl/sdl_display.h"
