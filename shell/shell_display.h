@@ -20,3 +20,8 @@ private:
 
 // The folder of the running program, ending with "/" (empty when it cannot be found).
 std::string programFolder();
+
+// The folder that holds the settings file, ending with "/". Until it is set the settings file
+// lies in the program folder (basePath).
+void setSettingsFolder(const std::string& folder);
+const char* settingsFolder();
