@@ -12,8 +12,8 @@ endif()
 include(GNUInstallDirs)
 
 set(GREENHOP_VERSION 1.06)
-set(GREENHOP_HOMEPAGE "https://greenhop.org/" CACHE STRING
-    "Where the project publishes its pages and screenshots, ending with /")
+set(GREENHOP_HOMEPAGE "https://greenhop.example.org/" CACHE STRING
+    "Where the project publishes its pages and screenshots, ending with / (a placeholder until it has a public home)")
 set(GREENHOP_APP_ID org.greenhop.Greenhop)
 set(GREENHOP_DATA_DIR ${CMAKE_INSTALL_DATADIR}/greenhop)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
@@ -58,7 +58,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/d
 set(CPACK_PACKAGE_NAME greenhop)
 set(CPACK_PACKAGE_VERSION ${GREENHOP_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Greenhop developers")
-set(CPACK_PACKAGE_CONTACT "The Greenhop developers <games@greenhop.org>")
+set(CPACK_PACKAGE_CONTACT "The Greenhop developers <games@greenhop.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "golf game of eighteen short holes")
 set(CPACK_PACKAGE_DESCRIPTION "Aim in a perspective view of the course, pick one of eleven clubs
 and stop a rising power meter; the ball flies, bounces and rolls over fairways, sand, water
