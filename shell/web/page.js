@@ -175,6 +175,7 @@ const greenhopPage = (() => {
     statusBox.style.display = '';
     message.textContent = 'Thanks for playing Greenhop.\nReload the page to play again.';
   };
+  page.stateLine = () => (page.running ? UTF8ToString(Module._webStateLine()) : '');
   page.decodeJpeg = async (stream, length, width, height, pixels) => {
     try {
       const blob = new Blob([HEAPU8.slice(stream, stream + length)], { type: 'image/jpeg' });
@@ -226,8 +227,9 @@ const greenhopPage = (() => {
 
   // --- Start ------------------------------------------------------------------------------
   const [width, height] = windowSize();
+  page.platform = platform();
   window.Module = {
-    arguments: ['--size', `${width}x${height}`, '--platform', platform()],
+    arguments: ['--size', `${width}x${height}`, '--platform', page.platform],
     preRun: [() => {
       Module.addRunDependency('data files');
       dataReady.then(files => {

@@ -14,6 +14,7 @@
 #include "shell/options.h"
 #include "shell/web/web_display.h"
 #include "shell/web/web_keys.h"
+#include "scene/sprite.h"
 #include "terrain/terrain_view.h"
 
 namespace {
@@ -89,6 +90,23 @@ EMSCRIPTEN_KEEPALIVE void webResize(int32_t width, int32_t height) {
 EMSCRIPTEN_KEEPALIVE int32_t webGameState() { return gGame ? int32_t(gGame->state) : -1; }
 EMSCRIPTEN_KEEPALIVE int32_t webGameWidth() { return gGame ? gGame->getWidth() : 0; }
 EMSCRIPTEN_KEEPALIVE int32_t webGameHeight() { return gGame ? gGame->getHeight() : 0; }
+
+// The game's one-line state summary ("state=6 hole=1 ..."), as the headless shell prints it.
+EMSCRIPTEN_KEEPALIVE const char* webStateLine() {
+    static Ref<String> line;
+    line = gGame ? gGame->stateSummary() : nullptr;
+    return line ? line->text() : "";
+}
+
+// The golfer's box in game pixels (x0, y0, x1, y1), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const int32_t* webGolferBox() {
+    static int32_t box[4];
+    if (gGame && gGame->golfer) {
+        const Rect& r = gGame->golfer->box;
+        box[0] = r.x0, box[1] = r.y0, box[2] = r.x1, box[3] = r.y1;
+    }
+    return box;
+}
 
 // Times `count` full renders of the game's terrain view as the camera stands now; the
 // minimum, median and mean in milliseconds, or null when there is no terrain view yet.
