@@ -197,6 +197,22 @@ const greenhopPage = (() => {
     }
   };
 
+  // --- ?autoplay: the computer player's presses as DOM events ------------------------------
+  page.log = [];
+  page.autoplayKey = key => {
+    for (const type of ['keydown', 'keyup'])
+      dispatchEvent(new KeyboardEvent(type, { key, bubbles: true, cancelable: true }));
+  };
+  page.autoplayTap = (x, y) => {
+    // Game pixels to CSS pixels: the canvas may be shown doubled.
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    const at = { clientX: box.left + (x + 0.5) * scale, clientY: box.top + (y + 0.5) * scale,
+                 button: 0, bubbles: true, cancelable: true, pointerType: 'touch' };
+    canvas.dispatchEvent(new PointerEvent('pointerdown', at));
+    canvas.dispatchEvent(new PointerEvent('pointerup', at));
+  };
+
   // --- Bench mode: terrain render timings at the tee of hole 1 -------------------------------
   function pressKey(key) {
     stringToUTF8(key, Module._webKeyName(), Module._webKeyNameSize());
@@ -229,7 +245,8 @@ const greenhopPage = (() => {
   const [width, height] = windowSize();
   page.platform = platform();
   window.Module = {
-    arguments: ['--size', `${width}x${height}`, '--platform', page.platform],
+    arguments: ['--size', `${width}x${height}`, '--platform', page.platform].concat(
+        params.has('autoplay') ? ['--autoplay', params.get('autoplay') || '18'] : []),
     preRun: [() => {
       Module.addRunDependency('data files');
       dataReady.then(files => {
@@ -243,7 +260,7 @@ const greenhopPage = (() => {
         if (benchMode) runBench();
       }, error => fail(error.message));
     }],
-    print: text => console.log(text),
+    print: text => { page.log.push(text); console.log(text); },
     printErr: text => console.warn(text),
     onAbort: what => fail(`Greenhop stopped: ${what}`),
   };

@@ -30,6 +30,14 @@ int32_t virtualKeyForDomKey(const char* key) {
     return 0;
 }
 
+const char* domKeyForVirtualKey(int32_t virtualKey) {
+    for (const KeyRow& row : kNamedKeys) {
+        if (row.virtualKey == virtualKey) return row.name;
+    }
+    static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    return virtualKey >= '0' && virtualKey <= '9' ? kDigits[virtualKey - '0'] : nullptr;
+}
+
 int32_t characterForDomKey(const char* key) {
     if (!key || key[0] == 0 || key[1] != 0) return 0;
     unsigned char c = static_cast<unsigned char>(key[0]);

@@ -7,6 +7,9 @@
 // 0 for every other key.
 int32_t virtualKeyForDomKey(const char* key);
 
+// The DOM key name of a virtual key (the first row of the table that gives it), or null.
+const char* domKeyForVirtualKey(int32_t virtualKey);
+
 // The character a key types: its code when `key` is one printable ASCII character (" ", "#",
 // "a"), else 0 (named keys such as "Enter", and characters beyond ASCII).
 int32_t characterForDomKey(const char* key);

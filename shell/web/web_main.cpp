@@ -5,8 +5,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "game/autoplay.h"
 #include "game/golf.h"
 #include "runtime/stream.h"
 #include "shell/entry.h"
@@ -17,13 +20,37 @@
 #include "scene/sprite.h"
 #include "terrain/terrain_view.h"
 
+// The computer player's presses, handed to the page as DOM events on its own listeners.
+EM_JS(void, pageAutoplayKey, (const char* key), { greenhopPage.autoplayKey(UTF8ToString(key)); });
+EM_JS(void, pageAutoplayTap, (int32_t x, int32_t y), { greenhopPage.autoplayTap(x, y); });
+
 namespace {
 WebDisplay* gWebDisplay = nullptr;
+
+// --autoplay: the computer player plays through the page's keyboard and pointer listeners, so
+// a whole round exercises the same road as a person's input.
+class PageInput : public AutoplayInput {
+public:
+    void key(int32_t virtualKey) override {
+        if (const char* name = domKeyForVirtualKey(virtualKey)) pageAutoplayKey(name);
+    }
+    void character(int32_t code) override {
+        char name[2] = {char(code), 0};
+        pageAutoplayKey(name);
+    }
+    void tap(int32_t x, int32_t y) override { pageAutoplayTap(x, y); }
+};
+Autoplayer* gAutoplayer = nullptr;
+PageInput gPageInput;
 double gLastYield = 0;
 // The longest the game may keep the page's thread before it is made to yield.
 constexpr double kLongestTurnMs = 50;
 
 void yieldToPage(int32_t milliseconds) {
+    if (gAutoplayer && gGame && !gAutoplayer->onFrame(*gGame, gPageInput)) {
+        delete gAutoplayer;
+        gAutoplayer = nullptr;
+    }
     if (gWebDisplay) gWebDisplay->flush();
     emscripten_sleep(unsigned(std::max(milliseconds, 0)));
     gLastYield = emscripten_get_now();
@@ -132,14 +159,26 @@ EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
 }
 
 int main(int argc, char** argv) {
+    // "--autoplay N" is the page's own (on the desktop it belongs to headless runs); the rest
+    // is the game's command line.
+    std::vector<char*> args;
+    int32_t autoplayHoles = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--autoplay") == 0 && i + 1 < argc) {
+            autoplayHoles = std::clamp(std::atoi(argv[++i]), 1, 18);
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
     Options options;
     int status = 0;
-    if (!parseOptions(argc, argv, options, status)) return status;
+    if (!parseOptions(int(args.size()), args.data(), options, status)) return status;
     setBasePath(kWebProgramFolder);
     static PageClock clock;
     setClockSource(&clock);
     gLastYield = emscripten_get_now();
     gWebDisplay = new WebDisplay(options.pocketPC);
+    if (autoplayHoles > 0) gAutoplayer = new Autoplayer(autoplayHoles);
     startGame(gWebDisplay, options.width, options.height);
     gGame->run();
     return 0;
