@@ -11,7 +11,7 @@
 constexpr const char* kWebProgramFolder = "/greenhop/";
 
 class WebDisplay : public ShellDisplay {
-public:
+  public:
     explicit WebDisplay(bool pocketPC) : ShellDisplay(pocketPC) {}
 
     int32_t writeFile(Ref<String> name, ByteArray bytes) override;
@@ -24,7 +24,7 @@ public:
     // runs on the page's thread, so this is called whenever it is about to yield to the page.
     void flush();
 
-private:
+  private:
     // The presented picture as the canvas takes it: bytes R, G, B, 255 per pixel.
     std::vector<uint32_t> picture_;
     int32_t width_ = 0, height_ = 0;

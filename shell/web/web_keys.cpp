@@ -12,12 +12,20 @@ struct KeyRow {
 
 // Named keys; the digits (main row and keypad alike: both report "0" ... "9") follow below.
 constexpr KeyRow kNamedKeys[] = {
-    {"ArrowLeft", vk::kLeft}, {"ArrowRight", vk::kRight}, {"ArrowUp", vk::kUp},
-    {"ArrowDown", vk::kDown}, {"Enter", vk::kReturn},     {"F1", vk::kF1},
-    {"F2", vk::kF2},          {"Escape", vk::kEscape},
+    {"ArrowLeft", vk::kLeft},
+    {"ArrowRight", vk::kRight},
+    {"ArrowUp", vk::kUp},
+    {"ArrowDown", vk::kDown},
+    {"Enter", vk::kReturn},
+    {"F1", vk::kF1},
+    {"F2", vk::kF2},
+    {"Escape", vk::kEscape},
     // Older browsers' names for the same keys.
-    {"Left", vk::kLeft},      {"Right", vk::kRight},       {"Up", vk::kUp},
-    {"Down", vk::kDown},      {"Esc", vk::kEscape},
+    {"Left", vk::kLeft},
+    {"Right", vk::kRight},
+    {"Up", vk::kUp},
+    {"Down", vk::kDown},
+    {"Esc", vk::kEscape},
 };
 }  // namespace
 
@@ -45,5 +53,6 @@ int32_t characterForDomKey(const char* key) {
 }
 
 bool isAcceleratorKey(const char* key) {
-    return key && key[1] == 0 && (key[0] == 'a' || key[0] == 'A' || key[0] == 'q' || key[0] == 'Q');
+    return key && key[0] && key[1] == 0 &&
+           (key[0] == 'a' || key[0] == 'A' || key[0] == 'q' || key[0] == 'Q');
 }

@@ -12,12 +12,12 @@
 #include "game/autoplay.h"
 #include "game/golf.h"
 #include "runtime/stream.h"
+#include "scene/sprite.h"
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/options.h"
 #include "shell/web/web_display.h"
 #include "shell/web/web_keys.h"
-#include "scene/sprite.h"
 #include "terrain/terrain_view.h"
 
 // The computer player's presses, handed to the page as DOM events on its own listeners.
@@ -30,7 +30,7 @@ WebDisplay* gWebDisplay = nullptr;
 // --autoplay: the computer player plays through the page's keyboard and pointer listeners, so
 // a whole round exercises the same road as a person's input.
 class PageInput : public AutoplayInput {
-public:
+  public:
     void key(int32_t virtualKey) override {
         if (const char* name = domKeyForVirtualKey(virtualKey)) pageAutoplayKey(name);
     }
@@ -57,7 +57,7 @@ void yieldToPage(int32_t milliseconds) {
 }
 
 class PageClock : public ClockSource {
-public:
+  public:
     int32_t now() override {
         double t = emscripten_get_now();
         // A frame that overruns never sleeps; the page still needs its turn.
@@ -79,8 +79,12 @@ double gBenchTimes[3];
 }  // namespace
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE char* webKeyName() { return gKeyName; }
-EMSCRIPTEN_KEEPALIVE int32_t webKeyNameSize() { return int32_t(sizeof gKeyName); }
+EMSCRIPTEN_KEEPALIVE char* webKeyName() {
+    return gKeyName;
+}
+EMSCRIPTEN_KEEPALIVE int32_t webKeyNameSize() {
+    return int32_t(sizeof gKeyName);
+}
 
 // A key went down; 1 when the page should not give it to the browser as well.
 EMSCRIPTEN_KEEPALIVE int32_t webKeyDown(int32_t modifiers) {
@@ -105,8 +109,10 @@ EMSCRIPTEN_KEEPALIVE int32_t webKeyUp(int32_t modifiers) {
 // The stylus (mouse or touch) at (x, y) CSS pixels from the canvas's top-left corner.
 EMSCRIPTEN_KEEPALIVE void webStylus(int32_t down, int32_t x, int32_t y) {
     x = std::max(x, 0), y = std::max(y, 0);
-    if (down) stylusDownMessage(gGame.get(), x, y, gShell.pixelDoubling);
-    else stylusUpMessage(gGame.get(), x, y, gShell.pixelDoubling);
+    if (down)
+        stylusDownMessage(gGame.get(), x, y, gShell.pixelDoubling);
+    else
+        stylusUpMessage(gGame.get(), x, y, gShell.pixelDoubling);
 }
 
 EMSCRIPTEN_KEEPALIVE void webResize(int32_t width, int32_t height) {
@@ -114,9 +120,15 @@ EMSCRIPTEN_KEEPALIVE void webResize(int32_t width, int32_t height) {
 }
 
 // The game's state number, and its view size, for the page's tests and bench mode.
-EMSCRIPTEN_KEEPALIVE int32_t webGameState() { return gGame ? int32_t(gGame->state) : -1; }
-EMSCRIPTEN_KEEPALIVE int32_t webGameWidth() { return gGame ? gGame->getWidth() : 0; }
-EMSCRIPTEN_KEEPALIVE int32_t webGameHeight() { return gGame ? gGame->getHeight() : 0; }
+EMSCRIPTEN_KEEPALIVE int32_t webGameState() {
+    return gGame ? int32_t(gGame->state) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int32_t webGameWidth() {
+    return gGame ? gGame->getWidth() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t webGameHeight() {
+    return gGame ? gGame->getHeight() : 0;
+}
 
 // The game's one-line state summary ("state=6 hole=1 ..."), as the headless shell prints it.
 EMSCRIPTEN_KEEPALIVE const char* webStateLine() {

@@ -26,21 +26,23 @@ def check(condition, what):
     return condition
 
 
-def headless_shots(game, size, script_lines):
+def headless_shots(game, size, script_lines, platform='Smartphone'):
     """Runs the native headless game on a script; the PNGs it wrote, by name."""
     with tempfile.TemporaryDirectory(prefix='greenhop-web-') as folder:
         script = os.path.join(folder, 'script.txt')
         with open(script, 'w') as f:
             f.write('\n'.join(script_lines) + '\n')
-        subprocess.run([game, '--headless', '--size', size, '--script', script, '--out', folder],
+        subprocess.run([game, '--headless', '--size', size, '--platform', platform, '--script',
+                        script, '--out', folder],
                        check=True, stdout=subprocess.DEVNULL)
         return {name: read_png(open(os.path.join(folder, name), 'rb').read())
                 for name in os.listdir(folder) if name.endswith('.png')}
 
 
 def compare_doubled(screen, game):
-    """How a 2 x 2 doubled screenshot differs from the game picture: the share of pixels off by
-    more than 8 in any channel, and the share of 2 x 2 blocks that are not one colour."""
+    """How a screenshot showing each game pixel as 2 x 2 (doubled, or at a device pixel ratio
+    of 2) differs from the game picture: the share of pixels off by more than 8 in any channel,
+    and the share of 2 x 2 blocks that are not one colour."""
     sw, sh, srows = screen
     gw, gh, grows = game
     if (sw, sh) != (2 * gw, 2 * gh):
@@ -140,6 +142,7 @@ def desktop(server, game):
 
 
 def phone(server, game):
+    reference = headless_shots(game, '360x640', ['wait 2500', 'shot menu.png'], 'PocketPC')
     browser = Browser()
     try:
         browser.viewport(360, 640, mobile=True, scale=2)
@@ -161,6 +164,10 @@ def phone(server, game):
               'with touch the Pocket PC layout is used')
         check(browser.evaluate('document.getElementById("game").width') == 360,
               'under 480 CSS pixels wide the game is not doubled')
+        off, uneven = compare_doubled(browser.screenshot(), reference['menu.png'])
+        check(off <= 0.005 and uneven == 0,
+              f'at a pixel ratio of 2 the menu is as in the headless game ({off:.2%} off, '
+              f'{uneven:.2%} uneven)')
         key(browser, 'Return')
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 ')", 20),
               'the hole starts')

@@ -3,11 +3,13 @@
 Both listen on 127.0.0.1 only. Used by the browser tests and the page's budget measurements.
 """
 import base64
+import ctypes
 import functools
 import http.server
 import json
 import os
 import shutil
+import signal
 import socketserver
 import struct
 import subprocess
@@ -18,6 +20,23 @@ import urllib.request
 import zlib
 
 import websocket
+
+
+def _die_with_parent():
+    """In the browser's process: it is killed when the test that started it dies, even by a
+    signal that leaves the test no time to close it."""
+    try:
+        ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
+def _exit_on_terminate(*_):
+    raise SystemExit(143)
+
+
+# A terminated test still closes its browser (its `finally` blocks run).
+signal.signal(signal.SIGTERM, _exit_on_terminate)
 
 
 class PageServer:
@@ -63,7 +82,8 @@ class Browser:
                 '--disable-extensions', '--disable-background-networking',
                 '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
                 f'--user-data-dir={self.profile}', 'about:blank']
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        preexec_fn=_die_with_parent)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.time() + 60
         while not (os.path.exists(port_file) and open(port_file).read().count('\n') >= 1):
