@@ -71,6 +71,7 @@ const greenhopPage = (() => {
                                                        () => {});
     }
   }
+  page.decodedSounds = () => Array.from(sounds.keys()).sort();
   // Browsers start sound only after the player has touched or typed.
   function unlockAudio() {
     if (audio && audio.state === 'suspended') audio.resume();

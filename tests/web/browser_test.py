@@ -97,6 +97,10 @@ def desktop(server, game):
         browser.navigate(server.url())
         check(browser.wait_for('greenhopPage.firstPaintMs > 0', 30), 'the page paints the game')
         check(wait_for_menu(browser), 'the main menu comes up')
+        check(browser.wait_for('greenhopPage.decodedSounds().length === 5', 10) and
+              browser.evaluate('greenhopPage.decodedSounds()') ==
+              sorted(['hit', 'swing', 'incup', 'water', 'music']),
+              'Web Audio decodes the five sounds')
         check(browser.evaluate('greenhopPage.platform') == 'Smartphone',
               'without touch the Smartphone layout is used')
         off, uneven = compare_doubled(browser.screenshot(), reference['menu.png'])
