@@ -38,25 +38,30 @@ const greenhopPage = (() => {
   }
 
   // --- Data files -------------------------------------------------------------------------
+  // Every file but the sounds is needed; a sound that cannot be had plays as silence, as a
+  // missing wave file does on the handheld.
   async function fetchFile(name, done) {
-    let response;
+    const optional = greenhopSoundFiles.includes(name);
+    let problem = '', bytes = null;
     try {
-      response = await fetch(name, { cache: 'no-cache' });
+      const response = await fetch(name, { cache: 'no-cache' });
+      if (response.ok) bytes = new Uint8Array(await response.arrayBuffer());
+      else problem = `the server answered ${response.status} ${response.statusText}`;
     } catch (error) {
-      throw new Error(`Greenhop could not load its data file "${name}": ${error.message}.`);
+      problem = error.message;
     }
-    if (!response.ok) {
-      throw new Error(`Greenhop could not load its data file "${name}" ` +
-                      `(the server answered ${response.status} ${response.statusText}).`);
-    }
-    const bytes = new Uint8Array(await response.arrayBuffer());
     done();
-    return [name, bytes];
+    if (bytes) return [name, bytes];
+    if (optional) {
+      console.warn(`Greenhop plays without the sound "${name}" (${problem}).`);
+      return [name, null];
+    }
+    throw new Error(`Greenhop could not load its data file "${name}" (${problem}).`);
   }
   let loaded = 0;
   const dataReady = Promise.all(greenhopDataFiles.map(name => fetchFile(name, () => {
     progress.value = ++loaded / greenhopDataFiles.length;
-  })));
+  }))).then(files => files.filter(([, bytes]) => bytes));
 
   // --- Sound: one at a time, a new one replaces the one playing -----------------------------
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -266,6 +271,10 @@ const greenhopPage = (() => {
     onAbort: what => fail(`Greenhop stopped: ${what}`),
   };
   dataReady.catch(error => fail(error.message));
+  if (typeof WebAssembly !== 'object') {
+    fail('Greenhop needs a browser that runs WebAssembly.');
+    return page;
+  }
   const script = document.createElement('script');
   script.src = 'greenhopmob.js';
   script.onerror = () => fail('Greenhop could not load its program "greenhopmob.js".');

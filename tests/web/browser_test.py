@@ -5,7 +5,7 @@
 desktop: the title screen with its menu matches the headless game's picture; real key events
 move the menu highlight (matching the headless game again); switching the sound off survives a
 reload; Enter starts hole 1; a viewport resize changes the game's size.
-phone: a missing data file is named on the page; with touch the Pocket PC layout is used; a tap
+phone: a missing data file is named on the page, a missing sound only missing; with touch the Pocket PC layout is used; a tap
 on the golfer starts the swing and a second tap hits the ball.
 """
 import os
@@ -160,10 +160,13 @@ def phone(server, game):
               'the message is on the page')
         check(browser.evaluate("getComputedStyle(document.getElementById('game')).display")
               == 'none', 'no blank canvas instead')
-        server.hidden = set()
-
+        # A missing sound is only silence.
+        server.hidden = {'water'}
         browser.navigate(server.url())
-        check(wait_for_menu(browser), 'the main menu comes up on the phone')
+        check(wait_for_menu(browser), 'the main menu comes up on the phone without a sound')
+        check(browser.wait_for('greenhopPage.decodedSounds().length === 4', 10) and
+              'water' not in browser.evaluate('greenhopPage.decodedSounds()'),
+              'the other four sounds decode')
         check(browser.evaluate('greenhopPage.platform') == 'PocketPC',
               'with touch the Pocket PC layout is used')
         check(browser.evaluate('document.getElementById("game").width') == 360,
