@@ -252,7 +252,8 @@ const greenhopPage = (() => {
   page.platform = platform();
   window.Module = {
     arguments: ['--size', `${width}x${height}`, '--platform', page.platform].concat(
-        params.has('autoplay') ? ['--autoplay', params.get('autoplay') || '18'] : []),
+        params.has('autoplay') ? [platform() === 'PocketPC' ? '--autoplay-touch' : '--autoplay',
+                                 params.get('autoplay') || '18'] : []),
     preRun: [() => {
       Module.addRunDependency('data files');
       dataReady.then(files => {

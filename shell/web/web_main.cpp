@@ -19,6 +19,7 @@
 #include "shell/web/web_display.h"
 #include "shell/web/web_keys.h"
 #include "terrain/terrain_view.h"
+#include "text/menu.h"
 
 // The computer player's presses, handed to the page as DOM events on its own listeners.
 EM_JS(void, pageAutoplayKey, (const char* key), { greenhopPage.autoplayKey(UTF8ToString(key)); });
@@ -26,6 +27,27 @@ EM_JS(void, pageAutoplayTap, (int32_t x, int32_t y), { greenhopPage.autoplayTap(
 
 namespace {
 WebDisplay* gWebDisplay = nullptr;
+
+// A point of the golfer that a tap hits (its box has transparent corners and gaps): the first
+// one found from the middle of the box outwards, row by row; false when there is none.
+bool golferTapPoint(Golf& game, int32_t& x, int32_t& y) {
+    if (!game.golfer) return false;
+    const Rect& r = game.golfer->box;
+    int32_t midX = (r.x0 + r.x1) / 2, midY = (r.y0 + r.y1) / 2;
+    for (int32_t dy = 0; dy <= (r.y1 - r.y0) / 2; ++dy) {
+        for (int32_t row : {midY - dy, midY + dy}) {
+            for (int32_t dx = 0; dx <= (r.x1 - r.x0) / 2; ++dx) {
+                for (int32_t column : {midX - dx, midX + dx}) {
+                    if (game.golfer->hitTest(column, row)) {
+                        x = column, y = row;
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
 
 // --autoplay: the computer player plays through the page's keyboard and pointer listeners, so
 // a whole round exercises the same road as a person's input.
@@ -40,14 +62,58 @@ class PageInput : public AutoplayInput {
     }
     void tap(int32_t x, int32_t y) override { pageAutoplayTap(x, y); }
 };
+
+// --autoplay-touch: the same player's presses as the taps a person would make on a touch screen
+// with the Pocket PC layout: the golfer to swing and to stop the meter, beside the ball to aim,
+// the menu item that the key would choose, and anywhere else for the action key.
+class PageTouchInput : public AutoplayInput {
+  public:
+    void key(int32_t virtualKey) override {
+        int32_t code = gameKeyForVirtualKey(virtualKey);
+        press(code ? code : virtualKey);
+    }
+    void character(int32_t code) override { press(code); }
+    void tap(int32_t x, int32_t y) override { pageAutoplayTap(x, y); }
+
+  private:
+    static void tapCentre(const Rect& r) { pageAutoplayTap((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2); }
+
+    void press(int32_t code) {
+        Golf& game = *gGame;
+        bool aiming =
+            game.state == GameState::kAiming && !(game.clubMenu && game.clubMenu->hasParent());
+        if (aiming || game.state == GameState::kPowerMeter) {
+            int32_t x = 0, y = 0;
+            if (code == Viewport::kActionKey && golferTapPoint(game, x, y))
+                return pageAutoplayTap(x, y);
+            if ((code == 1 || code == 2) && game.ball && game.aimLegend) {
+                // Below the key list, left or right of the ball.
+                int32_t y = game.aimLegend->box.y1 + 8;
+                int32_t x = code == 1 ? std::max(game.ball->box.x0 - 6, 1)
+                                      : std::min(game.ball->box.x1 + 6, game.getWidth() - 1);
+                return pageAutoplayTap(x, y);
+            }
+        }
+        for (const Ref<Vmenu>& menu :
+             {game.clubMenu, game.mainMenu, game.mapLegend, game.aimLegend}) {
+            if (!menu || !menu->hasParent()) continue;
+            for (Ref<Vsprite> item = menu->firstChild; item; item = item->nextSibling) {
+                if (item->tag == code) return tapCentre(item->box);
+            }
+            if (Ref<Vsprite> selection = menu->getSelection()) return tapCentre(selection->box);
+        }
+        // The action key anywhere else: a tap in the middle of the view.
+        pageAutoplayTap(game.getWidth() / 2, game.getHeight() / 2);
+    }
+};
 Autoplayer* gAutoplayer = nullptr;
-PageInput gPageInput;
+AutoplayInput* gAutoplayInput = nullptr;
 double gLastYield = 0;
 // The longest the game may keep the page's thread before it is made to yield.
 constexpr double kLongestTurnMs = 50;
 
 void yieldToPage(int32_t milliseconds) {
-    if (gAutoplayer && gGame && !gAutoplayer->onFrame(*gGame, gPageInput)) {
+    if (gAutoplayer && gGame && !gAutoplayer->onFrame(*gGame, *gAutoplayInput)) {
         delete gAutoplayer;
         gAutoplayer = nullptr;
     }
@@ -137,14 +203,12 @@ EMSCRIPTEN_KEEPALIVE const char* webStateLine() {
     return line ? line->text() : "";
 }
 
-// The golfer's box in game pixels (x0, y0, x1, y1), for the page's tests.
-EMSCRIPTEN_KEEPALIVE const int32_t* webGolferBox() {
-    static int32_t box[4];
-    if (gGame && gGame->golfer) {
-        const Rect& r = gGame->golfer->box;
-        box[0] = r.x0, box[1] = r.y0, box[2] = r.x1, box[3] = r.y1;
-    }
-    return box;
+// A point in game pixels where a tap hits the golfer (x, y), or (0, 0), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const int32_t* webGolferPoint() {
+    static int32_t point[2];
+    point[0] = point[1] = 0;
+    if (gGame) golferTapPoint(*gGame, point[0], point[1]);
+    return point;
 }
 
 // Times `count` full renders of the game's terrain view as the camera stands now; the
@@ -171,13 +235,17 @@ EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
 }
 
 int main(int argc, char** argv) {
-    // "--autoplay N" is the page's own (on the desktop it belongs to headless runs); the rest
-    // is the game's command line.
+    // "--autoplay N" and "--autoplay-touch N" are the page's own (on the desktop the player
+    // belongs to headless runs); the rest is the game's command line.
     std::vector<char*> args;
     int32_t autoplayHoles = 0;
+    bool touch = false;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--autoplay") == 0 && i + 1 < argc) {
+        bool keys = std::strcmp(argv[i], "--autoplay") == 0;
+        bool taps = std::strcmp(argv[i], "--autoplay-touch") == 0;
+        if ((keys || taps) && i + 1 < argc) {
             autoplayHoles = std::clamp(std::atoi(argv[++i]), 1, 18);
+            touch = taps;
             continue;
         }
         args.push_back(argv[i]);
@@ -190,7 +258,13 @@ int main(int argc, char** argv) {
     setClockSource(&clock);
     gLastYield = emscripten_get_now();
     gWebDisplay = new WebDisplay(options.pocketPC);
-    if (autoplayHoles > 0) gAutoplayer = new Autoplayer(autoplayHoles);
+    if (autoplayHoles > 0) {
+        gAutoplayer = new Autoplayer(autoplayHoles);
+        if (touch)
+            gAutoplayInput = new PageTouchInput();
+        else
+            gAutoplayInput = new PageInput();
+    }
     startGame(gWebDisplay, options.width, options.height);
     gGame->run();
     return 0;

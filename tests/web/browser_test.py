@@ -179,14 +179,14 @@ def phone(server, game):
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 ')", 20),
               'the hole starts')
         time.sleep(1.0)
-        x0, y0, x1, y1 = browser.evaluate(
-            'Array.from(HEAP32.subarray(Module._webGolferBox() >> 2, (Module._webGolferBox() >> 2) + 4))')
-        check(x1 > x0 and y1 > y0, f'the golfer is on screen ({x0}, {y0}, {x1}, {y1})')
-        browser.tap((x0 + x1) / 2, (y0 + y1) / 2)
+        x, y = browser.evaluate('Array.from(HEAP32.subarray(Module._webGolferPoint() >> 2, '
+                                '(Module._webGolferPoint() >> 2) + 2))')
+        check(x > 0 and y > 0, f'the golfer is on screen at ({x}, {y})')
+        browser.tap(x, y)  # no pixel doubling under 480 CSS pixels: game and CSS pixels agree
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=11 ')", 5),
               f'a tap on the golfer starts the swing ({browser.evaluate("greenhopPage.stateLine()")})')
         time.sleep(0.4)
-        browser.tap((x0 + x1) / 2, (y0 + y1) / 2)
+        browser.tap(x, y)
         check(browser.wait_for("greenhopPage.stateLine().includes(' strokes=1 ')", 10),
               'the second tap hits the ball')
     finally:

@@ -45,8 +45,11 @@ def main():
                 name = f'{mode}_hole{int(fields["hole"]):02d}_state{int(fields["state"]):02d}.png'
                 with open(os.path.join(out, name), 'wb') as f:
                     f.write(base64.b64decode(data))
-            if time.time() - last_change > 240:
+            if time.time() - last_change > 120:
                 print('the round stalled at', line)
+                data = browser.send('Page.captureScreenshot', format='png')['data']
+                with open(os.path.join(out, f'{mode}_stalled.png'), 'wb') as f:
+                    f.write(base64.b64decode(data))
                 return 1
             time.sleep(0.1)
         return 0
