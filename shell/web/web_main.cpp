@@ -211,18 +211,25 @@ EMSCRIPTEN_KEEPALIVE const int32_t* webGolferPoint() {
     return point;
 }
 
-// Times `count` full renders of the game's terrain view as the camera stands now; the
-// minimum, median and mean in milliseconds, or null when there is no terrain view yet.
+// Times `count` full renders of the game's terrain view as the camera stands now (after a quarter
+// as many untimed ones), in batches of
+// ten (the page's clock is coarse); per render, the minimum, median and mean over the batches in
+// milliseconds, or null when there is no terrain view yet.
 EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
-    if (!gGame || !gGame->view || count <= 0) return nullptr;
+    constexpr int32_t kBatch = 10;
+    if (!gGame || !gGame->view || count < kBatch) return nullptr;
     Ref<Vterrain> view = gGame->view;
     int32_t width = view->getWidth(), height = view->getHeight();
     IntArray target(width * height);
-    std::vector<double> times;
-    for (int32_t i = 0; i < count; ++i) {
-        double start = emscripten_get_now();
+    // The browser compiles hot code a second time, optimised, in the background: warm up first.
+    for (int32_t i = 0; i < count / 4; ++i)
         view->render(target, width, height, 0, 0, width, height);
-        times.push_back(emscripten_get_now() - start);
+    std::vector<double> times;
+    for (int32_t i = 0; i < count / kBatch; ++i) {
+        double start = emscripten_get_now();
+        for (int32_t k = 0; k < kBatch; ++k)
+            view->render(target, width, height, 0, 0, width, height);
+        times.push_back((emscripten_get_now() - start) / kBatch);
     }
     double sum = 0;
     for (double t : times) sum += t;

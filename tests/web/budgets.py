@@ -58,7 +58,7 @@ def main():
               ', '.join(f'{t:.0f}' for t in titles) +
               f'; median {statistics.median(titles):.0f}, max {max(titles):.0f}')
 
-        browser.navigate(server.url('?bench=500'))
+        browser.navigate(server.url('?bench=1000'))
         bench = browser.wait_for('greenhopPage.bench', 60)
         if bench:
             print(f'render: terrain {bench["width"]}x{bench["height"]}, {bench["count"]} renders: '
