@@ -59,6 +59,17 @@ def compare_doubled(screen, game):
     return off / (gw * gh), uneven / (gw * gh)
 
 
+def matches(browser, reference, timeout=5.0):
+    """Screenshots until one shows the reference picture (a slow machine may be a frame behind);
+    the differences of the last one."""
+    deadline = time.time() + timeout
+    while True:
+        off, uneven = compare_doubled(browser.screenshot(), reference)
+        if (off <= 0.005 and uneven == 0) or time.time() > deadline:
+            return off, uneven
+        time.sleep(0.2)
+
+
 def field(line, name):
     for part in line.split():
         if part.startswith(name + '='):
@@ -88,8 +99,11 @@ def wait_for_menu(browser, muted=False):
 def desktop(server, game):
     reference = headless_shots(game, '480x640', ['wait 2500', 'shot menu.png', 'key Down',
                                                  'wait 400', 'shot down.png'])
-    check(reference['menu.png'][2] != reference['down.png'][2],
-          'the headless game shows the highlight move')
+    menu, down = reference['menu.png'][2], reference['down.png'][2]
+    moved = sum(1 for a, b in zip(menu, down) for p, q in zip(a, b)
+                if max(abs(p[i] - q[i]) for i in range(3)) > 8)
+    check(moved > 0.005 * len(menu) * len(menu[0]),
+          'the headless game shows the highlight move by more than the tolerance')
     browser = Browser()
     try:
         browser.viewport(480, 640)
@@ -103,13 +117,12 @@ def desktop(server, game):
               'Web Audio decodes the five sounds')
         check(browser.evaluate('greenhopPage.platform') == 'Smartphone',
               'without touch the Smartphone layout is used')
-        off, uneven = compare_doubled(browser.screenshot(), reference['menu.png'])
+        off, uneven = matches(browser, reference['menu.png'])
         check(off <= 0.005 and uneven == 0,
               f'title screen as in the headless game ({off:.2%} off, {uneven:.2%} uneven)')
 
         key(browser, 'Down')
-        time.sleep(0.6)
-        off, uneven = compare_doubled(browser.screenshot(), reference['down.png'])
+        off, uneven = matches(browser, reference['down.png'])
         check(off <= 0.005 and uneven == 0,
               f'Down moves the highlight as in the headless game ({off:.2%} off)')
 
@@ -171,7 +184,7 @@ def phone(server, game):
               'with touch the Pocket PC layout is used')
         check(browser.evaluate('document.getElementById("game").width') == 360,
               'under 480 CSS pixels wide the game is not doubled')
-        off, uneven = compare_doubled(browser.screenshot(), reference['menu.png'])
+        off, uneven = matches(browser, reference['menu.png'])
         check(off <= 0.005 and uneven == 0,
               f'at a pixel ratio of 2 the menu is as in the headless game ({off:.2%} off, '
               f'{uneven:.2%} uneven)')
