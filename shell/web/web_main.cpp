@@ -11,6 +11,8 @@
 
 #include "game/autoplay.h"
 #include "game/golf.h"
+#include "images/ilib.h"
+#include "images/picture.h"
 #include "runtime/stream.h"
 #include "scene/sprite.h"
 #include "shell/entry.h"
@@ -209,6 +211,19 @@ EMSCRIPTEN_KEEPALIVE const int32_t* webGolferPoint() {
     point[0] = point[1] = 0;
     if (gGame) golferTapPoint(*gGame, point[0], point[1]);
     return point;
+}
+
+// Picture n of the image library as decoded now: width, height and the address of its pixel
+// words; null when it is not decoded (decoding needs the page, which is busy with this call).
+EMSCRIPTEN_KEEPALIVE const int32_t* webDecodedPicture(int32_t n) {
+    static int32_t answer[3];
+    if (!gGame || !gGame->images || n < 0 || n >= gGame->images->pictureCount()) return nullptr;
+    Ref<Vpicture> picture = gGame->images->getImage(n);
+    if (!picture || picture->pixels.empty()) return nullptr;
+    answer[0] = picture->width;
+    answer[1] = picture->height;
+    answer[2] = int32_t(reinterpret_cast<intptr_t>(picture->pixels.data()));
+    return answer;
 }
 
 // Times `count` full renders of the game's terrain view as the camera stands now (after a quarter

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from devtools import Browser, PageServer, read_png
+from devtools import Browser, PageServer, read_png, read_png_alpha
 
 failures = []
 
@@ -68,6 +68,42 @@ def matches(browser, reference, timeout=5.0):
         if (off <= 0.005 and uneven == 0) or time.time() > deadline:
             return off, uneven
         time.sleep(0.2)
+
+
+def decoded_like_native(browser, game):
+    """Compares every picture the page has decoded with the native decoder's (greenhop-data
+    ilib beside the game); how many compressed-colour ('j') pictures were compared and how many
+    pixels of all compared pictures differed by more than 8."""
+    compared = differing = 0
+    with tempfile.TemporaryDirectory(prefix='greenhop-web-') as folder:
+        tool = os.path.join(os.path.dirname(game), 'greenhop-data')
+        library = os.path.join(os.path.dirname(game), 'golf.bin')
+        summary = subprocess.run([tool, 'ilib', library, folder], check=True,
+                                 stdout=subprocess.PIPE, text=True).stdout
+        kinds = {int(line.split()[0]): line.split()[1] for line in summary.splitlines() if line}
+        for number in sorted(kinds):
+            page = browser.evaluate(f'''(() => {{
+                const p = Module._webDecodedPicture({number});
+                if (!p) return null;
+                const [w, h, words] = HEAP32.subarray(p >> 2, (p >> 2) + 3);
+                return [w, h, Array.from(HEAP32.subarray(words >> 2, (words >> 2) + w * h))];
+            }})()''')
+            if not page:
+                continue
+            width, height, words = page
+            native = read_png_alpha(open(os.path.join(folder, f'{number:03d}.png'), 'rb').read())
+            if (native[0], native[1]) != (width, height):
+                differing += 1
+                continue
+            compared += kinds[number] == 'j'
+            for i, word in enumerate(words):
+                r, g, b, a = native[2][i]
+                if a == 0 and (word >> 29) & 7 == 0:
+                    continue
+                colour = (word >> 16 & 255, word >> 8 & 255, word & 255)
+                if max(abs(colour[k] - (r, g, b)[k]) for k in range(3)) > 8:
+                    differing += 1
+    return compared, differing
 
 
 def field(line, name):
@@ -146,6 +182,11 @@ def desktop(server, game):
         key(browser, 'Return')  # the highlight starts on "New game" again
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 hole=1 ')", 20),
               f'Enter on "New game" starts hole 1 ({browser.evaluate("greenhopPage.stateLine()")})')
+
+        compared, differing = decoded_like_native(browser, game)
+        check(compared >= 5 and differing == 0,
+              f'the pictures decoded in the page are the native decoder\'s ({compared} compressed '
+              f'{differing} pixels differ)')
 
         browser.viewport(640, 480)
         check(browser.wait_for('Module._webGameWidth() === 320 && Module._webGameHeight() === 240'

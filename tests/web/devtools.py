@@ -179,6 +179,12 @@ class Browser:
 
 def read_png(data):
     """An 8-bit RGB or RGBA PNG (not interlaced) as (width, height, rows of (r, g, b))."""
+    width, height, pixels = read_png_alpha(data)
+    return width, height, [[p[:3] for p in pixels[y * width:(y + 1) * width]] for y in range(height)]
+
+
+def read_png_alpha(data):
+    """An 8-bit RGB or RGBA PNG (not interlaced) as (width, height, row-major (r, g, b, a))."""
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         raise ValueError('not a PNG')
     pos, idat, header = 8, b'', None
@@ -196,7 +202,7 @@ def read_png(data):
     channels = 3 if colour == 2 else 4
     raw = zlib.decompress(idat)
     stride = width * channels
-    rows, previous = [], bytearray(stride)
+    pixels, previous = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
@@ -214,6 +220,8 @@ def read_png(data):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        for x in range(width):
+            pixel = tuple(line[x * channels:x * channels + channels])
+            pixels.append(pixel if channels == 4 else pixel + (255,))
         previous = line
-    return width, height, rows
+    return width, height, pixels
