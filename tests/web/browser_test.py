@@ -4,7 +4,8 @@
 
 desktop: the title screen with its menu matches the headless game's picture; real key events
 move the menu highlight (matching the headless game again); switching the sound off survives a
-reload; Enter starts hole 1; a viewport resize changes the game's size.
+reload; Enter starts hole 1, and every picture decoded for it matches the native decoder's;
+a viewport resize changes the game's size.
 phone: a missing data file is named on the page, a missing sound only missing; with touch the Pocket PC layout is used; a tap
 on the golfer starts the swing and a second tap hits the ball.
 """
@@ -185,8 +186,8 @@ def desktop(server, game):
 
         compared, differing = decoded_like_native(browser, game)
         check(compared >= 5 and differing == 0,
-              f'the pictures decoded in the page are the native decoder\'s ({compared} compressed '
-              f'{differing} pixels differ)')
+              f'the pictures decoded in the page are the native decoder\'s ({compared} '
+              f'compressed-colour pictures compared, {differing} pixels differ)')
 
         browser.viewport(640, 480)
         check(browser.wait_for('Module._webGameWidth() === 320 && Module._webGameHeight() === 240'
