@@ -240,7 +240,7 @@ const greenhopPage = (() => {
     const [min, median, mean] = Array.from(HEAPF64.subarray(result >> 3, (result >> 3) + 3));
     page.bench = { width: Module._webGameWidth(), height: Module._webGameHeight(), count,
                    min, median, mean };
-    const text = `terrain render ${page.bench.width}x${page.bench.height}, ${count} runs: ` +
+    const text = `terrain render ${page.bench.width}x${page.bench.height}, ${count} renders: ` +
                  `min ${min.toFixed(3)} ms, median ${median.toFixed(3)} ms, ` +
                  `mean ${mean.toFixed(3)} ms`;
     benchBox.textContent = text;
