@@ -9,116 +9,26 @@
 #include <cstring>
 #include <vector>
 
-#include "game/autoplay.h"
 #include "game/golf.h"
 #include "images/ilib.h"
 #include "images/picture.h"
 #include "runtime/stream.h"
-#include "scene/sprite.h"
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/options.h"
+#include "shell/web/web_autoplay.h"
 #include "shell/web/web_display.h"
 #include "shell/web/web_keys.h"
 #include "terrain/terrain_view.h"
-#include "text/menu.h"
-
-// The computer player's presses, handed to the page as DOM events on its own listeners.
-EM_JS(void, pageAutoplayKey, (const char* key), { greenhopPage.autoplayKey(UTF8ToString(key)); });
-EM_JS(void, pageAutoplayTap, (int32_t x, int32_t y), { greenhopPage.autoplayTap(x, y); });
 
 namespace {
 WebDisplay* gWebDisplay = nullptr;
 
-// A point of the golfer that a tap hits (its box has transparent corners and gaps): the first
-// one found from the middle of the box outwards, row by row; false when there is none.
-bool golferTapPoint(Golf& game, int32_t& x, int32_t& y) {
-    if (!game.golfer) return false;
-    const Rect& r = game.golfer->box;
-    int32_t midX = (r.x0 + r.x1) / 2, midY = (r.y0 + r.y1) / 2;
-    for (int32_t dy = 0; dy <= (r.y1 - r.y0) / 2; ++dy) {
-        for (int32_t row : {midY - dy, midY + dy}) {
-            for (int32_t dx = 0; dx <= (r.x1 - r.x0) / 2; ++dx) {
-                for (int32_t column : {midX - dx, midX + dx}) {
-                    if (game.golfer->hitTest(column, row)) {
-                        x = column, y = row;
-                        return true;
-                    }
-                }
-            }
-        }
-    }
-    return false;
-}
-
-// --autoplay: the computer player plays through the page's keyboard and pointer listeners, so
-// a whole round exercises the same road as a person's input.
-class PageInput : public AutoplayInput {
-  public:
-    void key(int32_t virtualKey) override {
-        if (const char* name = domKeyForVirtualKey(virtualKey)) pageAutoplayKey(name);
-    }
-    void character(int32_t code) override {
-        char name[2] = {char(code), 0};
-        pageAutoplayKey(name);
-    }
-    void tap(int32_t x, int32_t y) override { pageAutoplayTap(x, y); }
-};
-
-// --autoplay-touch: the same player's presses as the taps a person would make on a touch screen
-// with the Pocket PC layout: the golfer to swing and to stop the meter, beside the ball to aim,
-// the menu item that the key would choose, and anywhere else for the action key.
-class PageTouchInput : public AutoplayInput {
-  public:
-    void key(int32_t virtualKey) override {
-        int32_t code = gameKeyForVirtualKey(virtualKey);
-        press(code ? code : virtualKey);
-    }
-    void character(int32_t code) override { press(code); }
-    void tap(int32_t x, int32_t y) override { pageAutoplayTap(x, y); }
-
-  private:
-    static void tapCentre(const Rect& r) { pageAutoplayTap((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2); }
-
-    void press(int32_t code) {
-        Golf& game = *gGame;
-        bool aiming =
-            game.state == GameState::kAiming && !(game.clubMenu && game.clubMenu->hasParent());
-        if (aiming || game.state == GameState::kPowerMeter) {
-            int32_t x = 0, y = 0;
-            if (code == Viewport::kActionKey && golferTapPoint(game, x, y))
-                return pageAutoplayTap(x, y);
-            if ((code == 1 || code == 2) && game.ball && game.aimLegend) {
-                // Below the key list, left or right of the ball.
-                int32_t y = game.aimLegend->box.y1 + 8;
-                int32_t x = code == 1 ? std::max(game.ball->box.x0 - 6, 1)
-                                      : std::min(game.ball->box.x1 + 6, game.getWidth() - 1);
-                return pageAutoplayTap(x, y);
-            }
-        }
-        for (const Ref<Vmenu>& menu :
-             {game.clubMenu, game.mainMenu, game.mapLegend, game.aimLegend}) {
-            if (!menu || !menu->hasParent()) continue;
-            for (Ref<Vsprite> item = menu->firstChild; item; item = item->nextSibling) {
-                if (item->tag == code) return tapCentre(item->box);
-            }
-            if (Ref<Vsprite> selection = menu->getSelection()) return tapCentre(selection->box);
-        }
-        // The action key anywhere else: a tap in the middle of the view.
-        pageAutoplayTap(game.getWidth() / 2, game.getHeight() / 2);
-    }
-};
-Autoplayer* gAutoplayer = nullptr;
-AutoplayInput* gAutoplayInput = nullptr;
 double gLastYield = 0;
 // The longest the game may keep the page's thread before it is made to yield.
 constexpr double kLongestTurnMs = 50;
 
 void yieldToPage(int32_t milliseconds) {
-    if (gAutoplayer && gGame && !gAutoplayer->onFrame(*gGame, *gAutoplayInput)) {
-        delete gAutoplayer;
-        gAutoplayer = nullptr;
-    }
     if (gWebDisplay) gWebDisplay->flush();
     emscripten_sleep(unsigned(std::max(milliseconds, 0)));
     gLastYield = emscripten_get_now();
@@ -135,7 +45,11 @@ class PageClock : public ClockSource {
         }
         return int32_t(uint32_t(uint64_t(t)));
     }
-    void sleep(int32_t milliseconds) override { yieldToPage(milliseconds); }
+    // The game waits for its next frame: the computer player's turn, if it plays, then the page's.
+    void sleep(int32_t milliseconds) override {
+        autoplayFrame();
+        yieldToPage(milliseconds);
+    }
 };
 
 // The page writes a key's DOM name here before it calls webKeyDown or webKeyUp.
@@ -280,13 +194,7 @@ int main(int argc, char** argv) {
     setClockSource(&clock);
     gLastYield = emscripten_get_now();
     gWebDisplay = new WebDisplay(options.pocketPC);
-    if (autoplayHoles > 0) {
-        gAutoplayer = new Autoplayer(autoplayHoles);
-        if (touch)
-            gAutoplayInput = new PageTouchInput();
-        else
-            gAutoplayInput = new PageInput();
-    }
+    if (autoplayHoles > 0) startAutoplay(autoplayHoles, touch);
     startGame(gWebDisplay, options.width, options.height);
     gGame->run();
     return 0;
