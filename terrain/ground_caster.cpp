@@ -490,7 +490,7 @@ void GroundCaster::lookUpTexture(Fixed f, Fixed g) {
     }
     texture_ = indexTexture_[index];
     filtered_ = indexFiltered_[index];
-    VpolyTerrain::LookupSpan span = terrain_->lookupSpan();
+    const VpolyTerrain::RegionSpan& span = terrain_->lookupSpan();
     spanRow_ = span.row;
     spanStart_ = span.start;
     spanEnd_ = span.end;

@@ -15,6 +15,7 @@
 #include "terrain/terrain_view.h"
 #include "tests/terrain/reference_render.h"
 #include "tests/terrain/terrain_fixtures.h"
+#include "tests/vector/reference_region.h"
 #include "vector/swf.h"
 
 namespace {
@@ -121,6 +122,43 @@ TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
         MarchingChoice choice(false);
         expectRandomCamerasExact(terrain, images, seed++, 20,
                                  std::string(course) + ", one column at a time");
+    }
+#else
+    GTEST_SKIP() << "no data folder";
+#endif
+}
+
+// Points of every course looked up at random, each right after a lookup at its row's left end
+// and right after one at its right end, as the renderer and the ball interleave them: every
+// answer, and every cache hit that follows, is the plain scan's.
+TEST(RegionLookupTest, EveryCourseAnswersAsThePlainScan) {
+#if defined(GREENHOP_DATA_FOLDER)
+    std::string folder = GREENHOP_DATA_FOLDER;
+    if (!haveFile(folder + "golf.bin") || !haveFile(folder + kCourses[0]))
+        GTEST_SKIP() << "the course files have not been built";
+    setBasePath(folder.c_str());
+    Ref<Vilib> images = make<Vilib>(nullptr, lit("golf"), 0);
+    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
+    Ref<Vswf> reader = make<Vswf>();
+    Random random{11};
+    for (const char* course : kCourses) {
+        loadCourseFile(terrain, reader, lit(course), images);
+        int32_t wrong = 0, wrongHits = 0;
+        for (int32_t n = 0; n < 200000; ++n) {
+            Fixed x = Fixed(random.next() & 0xFFFFFF), y = Fixed(random.next() & 0xFFFFFF);
+            int32_t expected = referenceRegion(*terrain, x, y);
+            for (Fixed before : {Fixed(0), Fixed(0xFFFFFF)}) {
+                terrain->lookupRegion(before, y);
+                if (terrain->lookupRegion(x, y) != expected) ++wrong;
+                // The span just cached covers a neighbour: its answer too is the scan's.
+                Fixed near = x + Fixed(random.below(0x4000)) - 0x2000;
+                if (terrain->cacheHit(near, y) &&
+                    terrain->cachedIndex() != referenceRegion(*terrain, near, y))
+                    ++wrongHits;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << course;
+        EXPECT_EQ(wrongHits, 0) << course;
     }
 #else
     GTEST_SKIP() << "no data folder";
