@@ -55,7 +55,7 @@ void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x
         terrain_->invalidateCache();
         lookUpTexture(-1, -1);  // the outside's texture until the first real lookup
     }
-    if (heights_ && x1 - x0 >= kLanes && y1 - y0 <= kMostLaneRows && sideBySide()) {
+    if (heights_ && y1 - y0 <= kMostLaneRows && sideBySide()) {
         // A column has at most one hit per row it paints, and one more that finds no row left.
         // One slot more for the record each lane writes, hit or not, at every step with hits.
         laneCapacity_ = y1 - y0 + 2;
@@ -84,7 +84,8 @@ void GroundCaster::renderChunk(int32_t* pixels, int32_t bufferWidth, int32_t x0,
     for (int32_t x = x0; x < x1; x += kLanes) {
         uint32_t bits = cast[(x - x0) / kLanes];
         if (bits == 0) continue;
-        if (x + kLanes <= x1 && !laneHits_.empty()) {
+        if (!laneHits_.empty()) {
+            // Lanes beyond the rectangle have no bit in `cast` and stay idle.
             castSideBySide(bufferWidth, x, y0, y1, bits, top + (x - x0));
             for (int32_t k = 0; k < kLanes; ++k) {
                 if (bits & (1u << k))

@@ -4,8 +4,10 @@
 // game's, full and partial rectangles, with and without an own frame buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "images/ilib.h"
 #include "runtime/stream.h"
@@ -39,6 +41,30 @@ struct Size {
 const Size kSizes[] = {{1, 1},     {2, 3},     {7, 5},    {64, 48},  {176, 208},
                        {240, 320}, {320, 240}, {333, 97}, {961, 541}};
 
+// A view of the size over the terrain with a random camera: mostly the game's horizons, eyes and
+// places, sometimes far off them.
+Ref<Vterrain> randomView(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images,
+                         Random& random, Size size, bool keep) {
+    Ref<Vterrain> view = make<Vterrain>(size.width, size.height, keep);
+    view->terrain = terrain;
+    view->textureLibrary = images;
+    // Mostly the game's horizons, sometimes far above or below the view.
+    int32_t horizon = random.below(4) == 0 ? random.between(-300, size.height + 300)
+                                           : size.height - random.between(100, 230);
+    view->setHorizon(horizon);
+    view->setSkyGradient(0xFF005995, 0xFF3399FF);
+    view->setHeading(random.below(0x8000));
+    // Mostly over the course, sometimes beyond its edges.
+    Fixed x = random.below(8) == 0 ? random.between(-200, 700) << 15 : random.below(512 << 15);
+    Fixed z = random.below(8) == 0 ? random.between(-200, 700) << 15 : random.below(512 << 15);
+    // Heights above the ground from under it to far above the highest hill.
+    Fixed above = random.below(6) == 0   ? random.between(-8 << 15, 3 << 15)
+                  : random.below(6) == 0 ? random.between(0, 120 << 15)
+                                         : random.between(3 << 15, 12 << 15);
+    view->setOnGround(x, above, z);
+    return view;
+}
+
 // Renders random cameras over the terrain and expects the reference's pixels and column tops.
 void expectRandomCamerasExact(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images,
                               uint32_t seed, int32_t cameras, const std::string& name) {
@@ -47,23 +73,7 @@ void expectRandomCamerasExact(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>
         Size size = kSizes[random.below(int32_t(std::size(kSizes)))];
         if (size.width * size.height > 200000 && random.below(3) != 0) size = {240, 320};
         bool keep = random.below(2) == 0;
-        Ref<Vterrain> view = make<Vterrain>(size.width, size.height, keep);
-        view->terrain = terrain;
-        view->textureLibrary = images;
-        // Mostly the game's horizons, sometimes far above or below the view.
-        int32_t horizon = random.below(4) == 0 ? random.between(-300, size.height + 300)
-                                               : size.height - random.between(100, 230);
-        view->setHorizon(horizon);
-        view->setSkyGradient(0xFF005995, 0xFF3399FF);
-        view->setHeading(random.below(0x8000));
-        // Mostly over the course, sometimes beyond its edges.
-        Fixed x = random.below(8) == 0 ? random.between(-200, 700) << 15 : random.below(512 << 15);
-        Fixed z = random.below(8) == 0 ? random.between(-200, 700) << 15 : random.below(512 << 15);
-        // Heights above the ground from under it to far above the highest hill.
-        Fixed above = random.below(6) == 0   ? random.between(-8 << 15, 3 << 15)
-                      : random.below(6) == 0 ? random.between(0, 120 << 15)
-                                             : random.between(3 << 15, 12 << 15);
-        view->setOnGround(x, above, z);
+        Ref<Vterrain> view = randomView(terrain, images, random, size, keep);
         IntArray buffer(size.width * size.height);
         std::string what = name + " camera " + std::to_string(n) + ": " +
                            std::to_string(size.width) + "x" + std::to_string(size.height) +
@@ -79,6 +89,43 @@ void expectRandomCamerasExact(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>
         int32_t x1 = random.between(x0 + 1, size.width), y1 = random.between(y0 + 1, size.height);
         check(x0, y0, x1, y1, "partial");
         check(x0, 0, x1, y1, "from the top");
+    }
+}
+
+// The pixels and column tops a render left.
+struct Picture {
+    std::vector<int32_t> pixels;
+    std::vector<int16_t> tops;
+    bool operator==(const Picture&) const = default;
+};
+Picture pictureOf(const Vterrain& view, const IntArray& buffer) {
+    return {std::vector<int32_t>(buffer.begin(), buffer.end()),
+            std::vector<int16_t>(view.columnTops.begin(), view.columnTops.end())};
+}
+void restore(Vterrain& view, IntArray& buffer, const Picture& picture) {
+    std::copy(picture.pixels.begin(), picture.pixels.end(), buffer.begin());
+    std::copy(picture.tops.begin(), picture.tops.end(), view.columnTops.begin());
+}
+
+// Index of the first pixel that differs, -1 when none.
+int32_t firstDifference(const Picture& a, const Picture& b) {
+    auto [p, q] = std::mismatch(a.pixels.begin(), a.pixels.end(), b.pixels.begin());
+    return p == a.pixels.end() ? -1 : int32_t(p - a.pixels.begin());
+}
+
+// Views of random sizes and cameras, each after a first render and a turn, as the game renders
+// them; calls check(view, buffer, start) with the picture left by the first render.
+template <typename Check>
+void forRandomTurnedViews(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images,
+                          uint32_t seed, int32_t cameras, Check check) {
+    Random random{seed};
+    for (int32_t n = 0; n < cameras; ++n) {
+        Size size = kSizes[random.below(int32_t(std::size(kSizes)))];
+        Ref<Vterrain> view = randomView(terrain, images, random, size, random.below(2) == 0);
+        IntArray buffer(size.width * size.height);
+        view->render(buffer, size.width, size.height, 0, 0, size.width, size.height);
+        view->setHeading(view->getHeading() + random.between(-800, 800));
+        check(*view, buffer, pictureOf(*view, buffer));
     }
 }
 
@@ -104,6 +151,29 @@ TEST(RenderExactnessTest, RandomCamerasOverGeneratedHills) {
         expectRandomCamerasExact(hills, images, 1, 120,
                                  sideBySide ? "hills" : "hills, one column at a time");
     }
+}
+
+// Bands of the view rendered one after another over its whole height, as the screen wipe paints
+// them, give the pixels and column tops of one render of the whole view.
+TEST(RenderExactnessTest, BandsOfAnyWidthEqualTheFullRender) {
+    Ref<Vilib> images = writeTextureLibrary(makeTempFolder());
+    Ref<VpolyTerrain> hills = makeHillyTerrain(images);
+    forRandomTurnedViews(hills, images, 3, 30, [](Vterrain& view, IntArray& buffer,
+                                                  const Picture& start) {
+        int32_t w = view.width, h = view.height;
+        view.render(buffer, w, h, 0, 0, w, h);
+        Picture full = pictureOf(view, buffer);
+        for (int32_t band : {1, 8, 16, 30, w}) {
+            restore(view, buffer, start);
+            for (int32_t x = 0; x < w; x += band)
+                view.render(buffer, w, h, x, 0, std::min(x + band, w), h);
+            Picture banded = pictureOf(view, buffer);
+            int32_t first = firstDifference(banded, full);
+            EXPECT_EQ(first, -1) << w << "x" << h << " in bands of " << band << ": first at "
+                                 << first % w << "," << first / w;
+            EXPECT_TRUE(banded.tops == full.tops) << w << "x" << h << " in bands of " << band;
+        }
+    });
 }
 
 TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
