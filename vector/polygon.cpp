@@ -130,6 +130,8 @@ int32_t Vpolyn::finishEdges() {
     filling_ = false;
     for (int32_t r = 0; r < rows_; ++r) cursor_[r] = rowStart_[r];
     int32_t used = rowStart_[rows_];
+    regionsInUse_ = 1;
+    for (int32_t i = 0; i < used; ++i) regionsInUse_ |= uint64_t(1) << edgeIndex(edges_[i]);
     if (reach_.length() < used) reach_ = IntArray(used);
     // Without the table (memory short) every lookup scans its row from the start.
     if (reach_.length() < used) return used;
@@ -163,6 +165,7 @@ void Vpolyn::setup(int32_t w, int32_t h, int32_t capacity, int32_t colours) {
         std::fill(rowStart_.begin(), rowStart_.begin() + rows + 1, 0);
     }
     invalidateCache();
+    regionsInUse_ = 1;
     filling_ = rowStart_.length() >= rows + 1 && cursor_.length() >= rows + 1;
     rows_ = filling_ ? rows : 0;
     if (!filling_) return;

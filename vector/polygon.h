@@ -109,6 +109,8 @@ class Vpolyn : public Vsprite {
     bool acceptsEdges() const {
         return filling_ && (gapSize_ > 0 || edgeCapacity_ + kEdgeGrowth <= kMaxEdgeWords);
     }
+    // Bit i is set when colour index i is the region of some point (index 0 always is).
+    uint64_t regionsInUse() const { return regionsInUse_; }
     int32_t textureImage(int32_t index) const {
         return index >= 0 && index < textureImages_.length() ? textureImages_[index] : 0;
     }
@@ -136,6 +138,7 @@ class Vpolyn : public Vsprite {
     // Per buffer position: the largest x (1/16 px) that this crossing or any earlier one of its
     // row reaches. A point at or right of it is right of all those crossings.
     IntArray reach_;
+    uint64_t regionsInUse_ = 1;
     int32_t rows_ = 0;
     bool filling_ = false;  // between setup and finishEdges
 

@@ -13,6 +13,7 @@
 #include "runtime/stream.h"
 #include "terrain/course_loader.h"
 #include "terrain/ground_caster.h"
+#include "terrain/ground_renderer.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
 #include "tests/terrain/reference_render.h"
@@ -176,6 +177,52 @@ TEST(RenderExactnessTest, BandsOfAnyWidthEqualTheFullRender) {
     });
 }
 
+// Renders on 1 thread again when the test ends.
+struct ThreadChoice {
+    explicit ThreadChoice(int32_t threads) { GroundRenderer::setThreads(threads); }
+    ~ThreadChoice() { GroundRenderer::setThreads(1); }
+};
+
+// The render spread over 2, 3 and 8 threads gives the one-thread picture: whole views, parts of
+// them and narrow bands, side by side and one column at a time.
+TEST(RenderExactnessTest, EveryThreadCountGivesTheOneThreadPicture) {
+    Ref<Vilib> images = writeTextureLibrary(makeTempFolder());
+    Ref<VpolyTerrain> hills = makeHillyTerrain(images);
+    Random parts{9};
+    for (bool sideBySide : {true, false}) {
+        MarchingChoice choice(sideBySide);
+        forRandomTurnedViews(hills, images, 4, 24, [&](Vterrain& view, IntArray& buffer,
+                                                       const Picture& start) {
+            int32_t w = view.width, h = view.height;
+            int32_t x0 = parts.below(w), y0 = parts.below(h);
+            struct Part {
+                int32_t x0, y0, x1, y1;
+            } rectangles[] = {{0, 0, w, h},
+                              {x0, y0, parts.between(x0 + 1, w), parts.between(y0 + 1, h)},
+                              {x0, 0, std::min(w, x0 + 8), h}};
+            for (const Part& part : rectangles) {
+                restore(view, buffer, start);
+                GroundRenderer::setThreads(1);
+                view.render(buffer, w, h, part.x0, part.y0, part.x1, part.y1);
+                Picture one = pictureOf(view, buffer);
+                for (int32_t threads : {2, 3, 8}) {
+                    ThreadChoice use(threads);
+                    ASSERT_EQ(GroundRenderer::threads(), threads);
+                    restore(view, buffer, start);
+                    view.render(buffer, w, h, part.x0, part.y0, part.x1, part.y1);
+                    Picture many = pictureOf(view, buffer);
+                    int32_t first = firstDifference(many, one);
+                    EXPECT_EQ(first, -1) << w << "x" << h << " on " << threads << " threads, ("
+                                         << part.x0 << "," << part.y0 << ")-(" << part.x1 << ","
+                                         << part.y1 << "): first at " << first % w << ","
+                                         << first / w;
+                    EXPECT_TRUE(many.tops == one.tops) << w << "x" << h << " on " << threads;
+                }
+            }
+        });
+    }
+}
+
 TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
 #if defined(GREENHOP_DATA_FOLDER)
     std::string folder = GREENHOP_DATA_FOLDER;
@@ -189,6 +236,11 @@ TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
     for (const char* course : kCourses) {
         loadCourseFile(terrain, reader, lit(course), images);
         expectRandomCamerasExact(terrain, images, seed++, 60, course);
+        {
+            ThreadChoice use(8);
+            expectRandomCamerasExact(terrain, images, seed++, 20,
+                                     std::string(course) + ", on 8 threads");
+        }
         MarchingChoice choice(false);
         expectRandomCamerasExact(terrain, images, seed++, 20,
                                  std::string(course) + ", one column at a time");
