@@ -51,6 +51,9 @@ public:
     void setDisplay(Ref<Vdisplay> display) override;
     // The game thread's main loop.
     void run() override;
+    // Renders a terrain view that needs it whole first (on every render thread), so that the
+    // wipe's bands only copy it.
+    void wipeAcross() override;
 
     virtual void rotateAim(int32_t delta);
     virtual void hitBall();
