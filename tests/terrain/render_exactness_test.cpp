@@ -147,10 +147,19 @@ struct MarchingChoice {
 TEST(RenderExactnessTest, RandomCamerasOverGeneratedHills) {
     Ref<Vilib> images = writeTextureLibrary(makeTempFolder());
     Ref<VpolyTerrain> hills = makeHillyTerrain(images);
+    // Squares of the highest and the lowest ground side by side, and greens on top: slopes
+    // steep enough for the shading's limits.
+    Ref<VpolyTerrain> cliffs = makeTerrain(
+        {0, 0xFF0000, 0x000800, 0x0080FF}, [](int32_t x, int32_t z) {
+            if ((x / 20) % 5 == 2 && (z / 20) % 3 == 1) return 3;
+            return (x / 20 + z / 20) % 2 == 0 ? 1 : 2;
+        }, images);
     for (bool sideBySide : {true, false}) {
         MarchingChoice choice(sideBySide);
         expectRandomCamerasExact(hills, images, 1, 120,
                                  sideBySide ? "hills" : "hills, one column at a time");
+        expectRandomCamerasExact(cliffs, images, 2, 40,
+                                 sideBySide ? "cliffs" : "cliffs, one column at a time");
     }
 }
 
