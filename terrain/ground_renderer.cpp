@@ -1,6 +1,7 @@
 #include "terrain/ground_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Renderer {
     IntArray kindPixels[kKindSlots];                     // the textures, held during a render
     GroundScene scene;
     int32_t x0 = 0, x1 = 0;  // the columns of the render being handed out
+    int32_t firstEdge = 0;   // the start of band 0, at or left of x0
 
     Renderer() { casters.push_back(std::make_unique<GroundCaster>()); }
 };
@@ -33,11 +35,15 @@ Renderer& renderer() {
     return *r;
 }
 
+// Band k runs from the k-th band edge to the next; the edges lie on the cache lines of the
+// buffer's first row, so that two threads never write one line of it.
+int32_t bandEdge(const Renderer& r, int32_t k) {
+    return std::clamp(r.firstEdge + k * GroundRenderer::kBandWidth, r.x0, r.x1);
+}
+
 void renderBand(void* context, int32_t worker, int32_t item) {
     Renderer& r = *static_cast<Renderer*>(context);
-    int32_t from = r.x0 + item * GroundRenderer::kBandWidth;
-    int32_t to = std::min(from + GroundRenderer::kBandWidth, r.x1);
-    r.casters[size_t(worker)]->renderColumns(r.scene, from, to);
+    r.casters[size_t(worker)]->renderColumns(r.scene, bandEdge(r, item), bandEdge(r, item + 1));
 }
 
 // The texels of every region the terrain has, fetched on this thread.
@@ -116,14 +122,19 @@ void render(Vterrain& view, const IntArray& buffer, int32_t bufferWidth, int32_t
         gatherTextures(r, *terrain, view.textureLibrary.get());
     }
 
-    int32_t bands = (x1 - x0 + kBandWidth - 1) / kBandWidth;
+    // kBandWidth pixels are a whole number of cache lines.
+    static_assert(kBandWidth * sizeof(int32_t) % 64 == 0);
+    int32_t misalignment = int32_t((reinterpret_cast<uintptr_t>(buffer.data() + x0) / sizeof(int32_t)) %
+                                   uintptr_t(kBandWidth));
+    r.x0 = x0;
+    r.x1 = x1;
+    r.firstEdge = x0 - misalignment;
+    int32_t bands = (x1 - r.firstEdge + kBandWidth - 1) / kBandWidth;
     if (!r.pool || bands == 1) {
         r.casters[0]->prepare(scene);
         r.casters[0]->renderColumns(scene, x0, x1);
     } else {
         for (int32_t k = 0; k < r.pool->threads(); ++k) r.casters[size_t(k)]->prepare(scene);
-        r.x0 = x0;
-        r.x1 = x1;
         r.pool->run(renderBand, &r, bands);
     }
     for (IntArray& pixels : r.kindPixels) pixels = IntArray();
