@@ -14,6 +14,7 @@
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_keys.h"
+#include "shell/sdl/window_icon.h"
 #include "shell/sdl/single_instance.h"
 
 namespace {
