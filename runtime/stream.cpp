@@ -1,11 +1,11 @@
 #include "runtime/stream.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "runtime/disk_flush.h"
 
 namespace {
 char gBasePath[kMaxPath + 1] = "";
@@ -115,7 +115,7 @@ int32_t writeWholeFile(const char* name, const ByteArray& bytes) {
               std::fwrite(bytes.data(), 1, std::size_t(bytes.length()), file) ==
                   std::size_t(bytes.length());
     ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
+    ok = flushToDisk(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     if (!ok || std::rename(temporary, path) != 0) {
         std::remove(temporary);
