@@ -18,5 +18,6 @@ private:
     bool reportedWriteFailure_ = false;
 };
 
-// The folder of the running program, ending with "/" (empty when it cannot be found).
+// The folder of the running program, ending with its separator (empty when it cannot be found).
+// One implementation per platform.
 std::string programFolder();
