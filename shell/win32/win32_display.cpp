@@ -1,0 +1,151 @@
+#include "shell/win32/win32_display.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/stream.h"
+#include "shell/entry.h"
+#include "shell/win32/text.h"
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "the picture header is 40 bytes");
+
+namespace {
+// The folder part of a path, up to and including its last separator ("" for none).
+std::wstring folderOf(const std::wstring& path) {
+    size_t cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+// Says once, without holding up the game thread, that progress will not be kept.
+void tellUnwritable(const std::wstring& folder) {
+    std::fprintf(stderr, "greenhopmob: cannot write the settings file in the program folder; "
+                         "progress and settings will not be saved\n");
+    auto* text = new std::wstring(L"Greenhop cannot write in its folder:\n" + folder +
+                                  L"\n\nYou can play, but your progress and settings will not "
+                                  L"be saved. Move the game to a folder you can write to.");
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD {
+            auto* message = static_cast<std::wstring*>(parameter);
+            MessageBoxW(nullptr, message->c_str(), L"Greenhop", MB_OK | MB_ICONWARNING);
+            delete message;
+            return 0;
+        },
+        text, 0, nullptr);
+    if (thread) CloseHandle(thread);
+    else delete text;
+}
+}  // namespace
+
+bool writeFileSafely(const std::wstring& path, const uint8_t* bytes, size_t count) {
+    std::wstring folder = folderOf(path);
+    wchar_t temporary[MAX_PATH + 16];
+    // Makes the file and guarantees its name is new in that folder.
+    if (GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ghp", 0, temporary) == 0)
+        return false;
+    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok) {
+        DWORD written = 0;
+        ok = count == 0 || (WriteFile(file, bytes, DWORD(count), &written, nullptr) &&
+                            written == DWORD(count));
+        ok = FlushFileBuffers(file) && ok;
+        ok = CloseHandle(file) && ok;
+    }
+    if (ok)
+        ok = MoveFileExW(temporary, path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) DeleteFileW(temporary);
+    return ok;
+}
+
+int32_t Win32Display::writeFile(Ref<String> name, ByteArray bytes) {
+    char path[kMaxPath + 1];
+    if (!name || !resolvePath(name->text(), path)) return 0;
+    std::wstring wide = widenText(path);
+    if (!wide.empty() && writeFileSafely(wide, bytes.data(), size_t(bytes.length()))) return 1;
+    if (!toldUnwritable_.exchange(true)) tellUnwritable(folderOf(wide));
+    return 0;
+}
+
+int32_t Win32Display::playSound(Ref<String> name) {
+    if (!name) return 1;
+    // The sound's name is used as it stands: no leading "/" dropped, no extension added.
+    std::string path = std::string(basePath()) + name->text();
+    if (path.size() > size_t(kMaxPath)) return 1;
+    // Asynchronous, so the game thread goes on at once; a new sound replaces the one playing.
+    // A missing file stays silent rather than playing the system's default sound.
+    PlaySoundW(widenText(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    return 1;
+}
+
+Win32Display::Rect Win32Display::unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+            std::max(a.y1, b.y1)};
+}
+
+void Win32Display::copyRect(const int32_t* frame, const Rect& r) {
+    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
+    if (c.empty()) return;
+    for (int32_t y = c.y0; y < c.y1; ++y)
+        std::memcpy(&picture_[size_t(y) * width_ + c.x0], frame + size_t(y) * width_ + c.x0,
+                    size_t(c.x1 - c.x0) * 4);
+}
+
+void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, int32_t x0,
+                           int32_t y0, int32_t x1, int32_t y1) {
+    if (!frame || width <= 0 || height <= 0) return;
+    pending_ = unite(pending_, Rect{x0, y0, x1, y1});
+    if (!TryAcquireSRWLockExclusive(&lock_)) return;  // copied with the next rectangle
+    if (width != width_ || height != height_) {
+        picture_.assign(size_t(width) * height, 0);
+        width_ = width;
+        height_ = height;
+        pending_ = Rect{0, 0, width, height};
+    }
+    copyRect(frame, pending_);
+    Rect shown = pending_;
+    pending_ = Rect{};
+    ReleaseSRWLockExclusive(&lock_);
+    // The window's own rectangle, doubled with the game pixels; never erased first.
+    const int32_t scale = gShell.pixelDoubling ? 2 : 1;
+    RECT area{shown.x0 * scale, shown.y0 * scale, shown.x1 * scale, shown.y1 * scale};
+    InvalidateRect(window_, &area, FALSE);
+}
+
+void Win32Display::paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled) {
+    AcquireSRWLockExclusive(&lock_);
+    if (width_ > 0 && height_ > 0) {
+        // The picture exactly as it lies in memory: 32-bit words, top row first, no palette.
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        if (doubled) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchDIBits(dc, 0, 0, screenWidth, screenHeight, 0, 0, width_, height_,
+                          picture_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        } else {
+            SetDIBitsToDevice(dc, 0, 0, DWORD(width_), DWORD(height_), 0, 0, 0, UINT(height_),
+                              picture_.data(), &info, DIB_RGB_COLORS);
+        }
+    }
+    ReleaseSRWLockExclusive(&lock_);
+}
+
+void Win32Display::exitProcess(int32_t status) {
+    // The game thread is not stopped and the game is not destroyed: the process just ends.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
