@@ -16,6 +16,7 @@ install_missing() {
 GAME_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev
                libfreetype-dev fonts-dejavu-core libcairo2-dev)
 # What the tests need on top: GoogleTest, Google Benchmark, an X server for the window test, the
-# Windows cross compiler and Wine for the launcher, clang's sanitizer runtimes for the fuzzers.
+# Windows cross compiler and Wine for the launcher and the Windows game (unzip for its zip),
+# clang's sanitizer runtimes for the fuzzers.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth libx11-dev
-               g++-mingw-w64-x86-64 wine64 clang libclang-rt-14-dev)
+               g++-mingw-w64-x86-64 wine64 clang libclang-rt-14-dev unzip)

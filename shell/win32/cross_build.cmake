@@ -19,13 +19,14 @@ if(GREENHOP_MINGW_CXX)
       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/launcher/mingw-w64.cmake
       -DCMAKE_BUILD_TYPE=Release
       -DGREENHOP_NATIVE_BIN=${GREENHOP_OUT}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target greenhop-windows.zip
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target greenhop-windows.zip picture_dump
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     EXCLUDE_FROM_ALL ON
     DEPENDS ${native_inputs}
     BUILD_BYPRODUCTS ${GREENHOP_WINDOWS_BUILD}/greenhop-windows.zip
-                     ${GREENHOP_WINDOWS_BUILD}/bin/greenhopmob.exe)
+                     ${GREENHOP_WINDOWS_BUILD}/bin/greenhopmob.exe
+                     ${GREENHOP_WINDOWS_BUILD}/bin/picture_dump.exe)
   add_custom_target(greenhop-windows.zip DEPENDS greenhop_windows)
 else()
   message(STATUS "x86_64-w64-mingw32-g++ not found: the Windows game is not built")
