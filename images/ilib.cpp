@@ -102,19 +102,24 @@ void Vilib::load(Ref<String> name, int32_t) {
 
     Ref<StringBuffer> path = make<StringBuffer>();
     path->append(lit("/"))->append(name.get())->append(lit(".bin"));
-    input_ = InputStream::open(path->toString());
+    input_ = InputStream::open(path->toString(), kFileLimit);
     if (!input_) {
         loadProblem_ = "cannot be opened";
         return;
     }
+    if (input_->refused()) noteProblem("is not a regular file or is larger than 16 MiB");
     int32_t count = readVarInt();
     sharedSize_ = readVarInt();
     if (count < 0) {
         noteProblem(ended_ ? "ends early" : "has a bad picture count");
         count = 0;
     }
+    if (count > kMaxPictures) {
+        noteProblem("has more pictures than a library holds");
+        count = kMaxPictures;
+    }
     readRecords(count);
-    if (ended_) loadProblem_ = "ends early";  // what else went wrong follows from that
+    if (ended_ && !input_->refused()) loadProblem_ = "ends early";  // the rest follows from that
     input_->close();
     input_ = nullptr;
 }

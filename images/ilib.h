@@ -49,6 +49,11 @@ class Vilib : public V {
     // game carries on with what was read).
     const char* loadProblem() const { return loadProblem_; }
 
+    // The largest library file read (a larger one, or one that is not a regular file, is a damaged
+    // file and gives an empty library) and the most pictures taken from it.
+    static constexpr int32_t kFileLimit = 16 << 20;
+    static constexpr int32_t kMaxPictures = 1 << 16;
+
     // Points the allocator's low-memory handler at this library's freeMemory (null removes it).
     // The library is not retained; destroying it removes the handler.
     static void installLowMemoryHandler(Vilib* library);

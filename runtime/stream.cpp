@@ -3,9 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
-
-#include "runtime/disk_flush.h"
 
 namespace {
 char gBasePath[kMaxPath + 1] = "";
@@ -24,12 +23,6 @@ public:
 
 RealClock gRealClock;
 ClockSource* gClock = &gRealClock;
-
-FILE* openFile(const char* name, const char* mode) {
-    char path[kMaxPath + 1];
-    if (!resolvePath(name, path)) return nullptr;
-    return std::fopen(path, mode);
-}
 }  // namespace
 
 void setBasePath(const char* folder) {
@@ -52,13 +45,11 @@ bool resolvePath(const char* name, char (&path)[kMaxPath + 1]) {
     return true;
 }
 
-Ref<InputStream> InputStream::open(Ref<String> name) {
+Ref<InputStream> InputStream::open(Ref<String> name, int32_t limit, Links links) {
     if (!name) return nullptr;
-    FILE* file = openFile(name->text(), "rb");
-    if (!file) return nullptr;
-    Ref<InputStream> stream(new InputStream());
-    stream->file_ = file;
-    return stream;
+    char path[kMaxPath + 1];
+    if (!resolvePath(name->text(), path)) return nullptr;
+    return openPath(path, limit, links);
 }
 
 InputStream::~InputStream() {
@@ -67,17 +58,21 @@ InputStream::~InputStream() {
 }
 
 int32_t InputStream::read() {
-    if (!file_) return -1;
+    if (!file_ || left_ <= 0) return -1;
     int c = std::fgetc(static_cast<FILE*>(file_));
-    return c == EOF ? -1 : c;
+    if (c == EOF) return -1;
+    --left_;
+    return c;
 }
 
 int32_t InputStream::read(ByteArray bytes, int32_t offset, int32_t count) {
     if (!file_ || offset < 0 || count <= 0 || offset > bytes.length()) return -1;
     if (count > bytes.length() - offset) count = bytes.length() - offset;
+    if (count > left_) count = int32_t(left_);
     if (count == 0) return -1;
     std::size_t n = std::fread(bytes.data() + offset, 1, std::size_t(count),
                                static_cast<FILE*>(file_));
+    left_ -= int64_t(n);
     return n == 0 ? -1 : int32_t(n);
 }
 
@@ -87,41 +82,50 @@ void InputStream::close() {
 }
 
 ByteArray readWholeFile(const char* name, int32_t limit) {
-    FILE* file = openFile(name, "rb");
-    if (!file) return {};
-    ByteArray bytes;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size > 0 && size <= limit && std::fseek(file, 0, SEEK_SET) == 0) {
-            ByteArray data(static_cast<int32_t>(size));
-            if (data.length() == size &&
-                std::fread(data.data(), 1, std::size_t(size), file) == std::size_t(size)) {
-                bytes = data;
+    char path[kMaxPath + 1];
+    if (!resolvePath(name, path)) return {};
+    return readWholePath(path, limit);
+}
+
+ByteArray readWholePath(const char* path, int32_t limit, Links links) {
+    Ref<InputStream> stream = InputStream::openPath(path, limit, links);
+    if (!stream) return {};
+    // Read in growing pieces, so a file that shrinks or grows meanwhile costs only what it holds.
+    ByteArray bytes(limit < 4096 ? limit : 4096);
+    int32_t got = 0;
+    bool whole = !bytes.empty();
+    while (whole) {
+        if (got == bytes.length()) {
+            if (got == limit) {
+                whole = stream->read() < 0;  // one byte more is a file over the limit
+                break;
             }
+            int32_t capacity = got <= limit / 2 ? got * 2 : limit;
+            ByteArray larger(capacity);
+            if (larger.length() != capacity) {
+                whole = false;
+                break;
+            }
+            arrayCopy(bytes.data(), 0, larger.data(), 0, got);
+            bytes = larger;
         }
+        int32_t n = stream->read(bytes, got, bytes.length() - got);
+        if (n <= 0) break;
+        got += n;
     }
-    std::fclose(file);
-    return bytes;
+    stream->close();
+    if (!whole || got == 0) return {};
+    if (got == bytes.length()) return bytes;
+    ByteArray exact(got);
+    if (exact.length() != got) return {};
+    arrayCopy(bytes.data(), 0, exact.data(), 0, got);
+    return exact;
 }
 
 int32_t writeWholeFile(const char* name, const ByteArray& bytes) {
     char path[kMaxPath + 1];
     if (!resolvePath(name, path)) return 0;
-    char temporary[kMaxPath + 8];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    FILE* file = std::fopen(temporary, "wb");
-    if (!file) return 0;
-    bool ok = bytes.length() == 0 ||
-              std::fwrite(bytes.data(), 1, std::size_t(bytes.length()), file) ==
-                  std::size_t(bytes.length());
-    ok = std::fflush(file) == 0 && ok;
-    ok = flushToDisk(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary, path) != 0) {
-        std::remove(temporary);
-        return 0;
-    }
-    return 1;
+    return writeWholePath(path, bytes);
 }
 
 void setClockSource(ClockSource* clock) { gClock = clock ? clock : &gRealClock; }

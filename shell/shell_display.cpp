@@ -7,7 +7,8 @@
 String* ShellDisplay::platformName() { return lit(pocketPC_ ? "PocketPC" : "Smartphone"); }
 
 int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
-    Ref<InputStream> stream = InputStream::open(name);
+    // A link in the settings file's place is no settings file.
+    Ref<InputStream> stream = InputStream::open(name, kDataFileLimit, Links::kRefuse);
     if (!stream) return 0;
     int32_t total = 0;
     while (total < bytes.length()) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/wrapping.h"
+
 using Fixed = int32_t;
 
 constexpr Fixed kOne = 0x8000;
@@ -32,7 +34,7 @@ constexpr Fixed fixedSin(int32_t angle) {
     return (angle & 0x4000) ? -r : r;
 }
 
-constexpr Fixed fixedCos(int32_t angle) { return fixedSin(angle + 0x2000); }
+constexpr Fixed fixedCos(int32_t angle) { return fixedSin(wrapAdd(angle, 0x2000)); }
 
 // Newton's method on 64-bit values; the root of |v|.
 constexpr Fixed fixedSqrt(int64_t v) {

@@ -107,7 +107,7 @@ int32_t Vfont::load(Ref<String> name) {
     path->append(name.get());
     inputStream_ = InputStream::open(path->toString());
     if (!inputStream_) return 0;
-    damaged_ = false;
+    damaged_ = inputStream_->refused();
     glyphData_ = ByteArray();
     glyphOffsets_ = IntArray();
     advanceWidths_ = ShortArray();

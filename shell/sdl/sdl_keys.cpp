@@ -1,5 +1,10 @@
 #include "shell/sdl/sdl_keys.h"
 
+#include <png.h>
+
+#include <string>
+
+#include "runtime/stream.h"
 #include "shell/input.h"
 
 int32_t virtualKeyForSdlKey(SDL_Keycode key, Uint16 modifiers) {
@@ -22,26 +27,26 @@ int32_t virtualKeyForSdlKey(SDL_Keycode key, Uint16 modifiers) {
 }
 
 void setWindowIcon(SDL_Window* window) {
-    constexpr int kSize = 32;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;
-    auto* pixels = static_cast<Uint32*>(icon->pixels);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            int dx = 2 * x - (kSize - 1), dy = 2 * y - (kSize - 1);
-            int d2 = dx * dx + dy * dy;
-            Uint32 colour = 0;
-            if (d2 <= 28 * 28) {
-                // A white ball lit from the top left, on a green disc.
-                int light = 255 - (((2 * x - 10) * (2 * x - 10) + (2 * y - 10) * (2 * y - 10)) >> 5);
-                if (light < 150) light = 150;
-                colour = 0xFF000000u | Uint32(light) << 16 | Uint32(light) << 8 | Uint32(light);
-            } else if (d2 <= 31 * 31) {
-                colour = 0xFF2E8B3Au;
-            }
-            pixels[y * (icon->pitch / 4) + x] = colour;
+    // Beside the program in a build, or in the icon theme next to the installed data folder.
+    const std::string base = basePath();
+    for (const std::string& path : {base + "icons/greenhopmob-64.png",
+                                    base + "../icons/hicolor/64x64/apps/greenhopmob.png"}) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) continue;
+        if (image.width != 64 || image.height != 64) {
+            png_image_free(&image);
+            continue;
         }
+        image.format = PNG_FORMAT_BGRA;  // little-endian words of 0xAARRGGBB
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon) {
+            png_image_free(&image);
+            return;
+        }
+        bool read = png_image_finish_read(&image, nullptr, icon->pixels, icon->pitch, nullptr);
+        if (read) SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+        if (read) return;
     }
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
 }

@@ -9,5 +9,5 @@
 // digit keys, so they come only as text.
 int32_t virtualKeyForSdlKey(SDL_Keycode key, Uint16 modifiers);
 
-// The window's icon, a small golf ball drawn at start-up.
+// The window's icon: the program's 64-pixel icon, when it can be found beside the data.
 void setWindowIcon(SDL_Window* window);

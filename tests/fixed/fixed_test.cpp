@@ -22,6 +22,17 @@ TEST(Fixed, SineAndCosine) {
     EXPECT_EQ(fixedCos(0x2000), 1);
 }
 
+// Angles are turns modulo 0x8000 at every size; the quarter turn the cosine adds wraps at the top.
+TEST(Fixed, CosineOfTheLargestAnglesWraps) {
+    struct Case {
+        int32_t angle;
+        Fixed cosine;
+    } cases[] = {{INT32_MAX - 0x1FFF, -1}, {INT32_MIN, 32767}, {INT32_MIN + 0x2000, 1},
+                 {INT32_MAX, fixedCos(0x7FFF)}, {INT32_MAX - 0x2000, fixedCos(0x5FFF)}};
+    for (const Case& c : cases) EXPECT_EQ(fixedCos(c.angle), c.cosine) << c.angle;
+    static_assert(fixedCos(INT32_MAX) == fixedCos(0x7FFF), "constant evaluation has no overflow");
+}
+
 TEST(Fixed, AngleOf) {
     struct Case {
         Fixed x, y;

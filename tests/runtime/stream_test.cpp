@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -75,6 +77,36 @@ TEST_F(StreamTest, OverlongPathIsNotOpened) {
     EXPECT_FALSE(InputStream::open(Ref<String>(new String(tooLong.c_str(), 0, int32_t(tooLong.size())))));
 }
 
+// Only a regular file within the reader's cap is read; a device, a fifo nobody writes to, a folder
+// or a larger file opens at once as an empty stream that says it was refused.
+TEST_F(StreamTest, OnlyRegularFilesWithinTheCapAreRead) {
+    write("ten", "0123456789");
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder");
+    struct Case {
+        const char* name;
+        int32_t limit;
+        bool refused;
+        int32_t bytes;
+    } cases[] = {{"ten", 10, false, 10}, {"ten", 9, true, 0},   {"zero", 1 << 20, true, 0},
+                 {"fifo", 1 << 20, true, 0}, {"folder", 1 << 20, true, 0}};
+    for (const Case& c : cases) {
+        Ref<InputStream> s = InputStream::open(lit(c.name), c.limit);
+        ASSERT_TRUE(s) << c.name;
+        EXPECT_EQ(s->refused(), c.refused) << c.name;
+        ByteArray bytes(64);
+        int32_t n = s->read(bytes, 0, 64);
+        EXPECT_EQ(n < 0 ? 0 : n, c.bytes) << c.name;
+        EXPECT_EQ(s->read(), -1) << c.name;
+        EXPECT_EQ(readWholeFile(c.name, c.limit).length(), c.bytes) << c.name;
+        s->close();
+    }
+    // A link is followed only when the reader allows it.
+    EXPECT_TRUE(InputStream::open(lit("zero"), 10, Links::kFollow));
+    EXPECT_FALSE(InputStream::open(lit("zero"), 10, Links::kRefuse));
+}
+
 TEST_F(StreamTest, WholeFileWriteReplacesAndReadsBack) {
     write("settings", "old");
     ByteArray bytes(3);
@@ -85,7 +117,8 @@ TEST_F(StreamTest, WholeFileWriteReplacesAndReadsBack) {
     ByteArray back = readWholeFile("settings", 100);
     ASSERT_EQ(back.length(), 3);
     EXPECT_EQ(back[0], 'n');
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.tmp"));
+    // The temporary file became the file: nothing else is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
     EXPECT_TRUE(readWholeFile("settings", 2).empty());
 }
 

@@ -22,6 +22,7 @@ hash=$("$probe" check 480 640) || fail "first picture"
 window=$(timeout 20 xdotool search --sync --name '^Greenhop$' | head -1)
 [ -n "$window" ] || fail "no window"
 [ "$("$probe" class)" = GREENHOPMOB ] || fail "the window's class is not GREENHOPMOB"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
 # Let the first "Loading..." screen pass, then move the menu's highlight with a real key press.
 sleep 3
 hash=$("$probe" check 480 640) || fail "picture after loading"

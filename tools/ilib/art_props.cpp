@@ -164,10 +164,10 @@ Drawn drawBush() {
     return {canvas.image(), {w / 2, h}};
 }
 
-Drawn drawBall() {
-    const int size = 10;
+Drawn drawBall(int size) {
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
+    cairo_scale(cr, size / 10.0, size / 10.0);  // drawn on a 10-pixel grid
     cairo_pattern_t* g = cairo_pattern_create_radial(3.6, 3.3, 0.4, 5, 5, 4.9);
     addStop(g, 0, hex(0xFFFFFF));
     addStop(g, 0.5, hex(0xF2F4F6));
@@ -176,7 +176,7 @@ Drawn drawBall() {
     cairo_arc(cr, 5, 5, 4.7, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    return {canvas.image(), {5, 10}};
+    return {canvas.image(), {size / 2, size}};
 }
 
 Drawn drawBallShadow() {

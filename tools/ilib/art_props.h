@@ -15,7 +15,8 @@ struct Drawn {
 Drawn drawFlag();
 Drawn drawTree();
 Drawn drawBush();
-Drawn drawBall();
+// The game's ball is 10 pixels across; other sizes are the same drawing scaled.
+Drawn drawBall(int size = 10);
 Drawn drawBallShadow();
 
 }  // namespace art
