@@ -15,16 +15,8 @@
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the picture header is 40 bytes");
 
 namespace {
-// The folder part of a path, up to and including its last separator ("" for none).
-std::wstring folderOf(const std::wstring& path) {
-    size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
-}
-
 // Says once, without holding up the game thread, that progress will not be kept.
 void tellUnwritable(const std::wstring& folder) {
-    std::fprintf(stderr, "greenhopmob: cannot write the settings file in the program folder; "
-                         "progress and settings will not be saved\n");
     auto* text = new std::wstring(L"Greenhop cannot write in its folder:\n" + folder +
                                   L"\n\nYou can play, but your progress and settings will not "
                                   L"be saved. Move the game to a folder you can write to.");
@@ -42,35 +34,10 @@ void tellUnwritable(const std::wstring& folder) {
 }
 }  // namespace
 
-bool writeFileSafely(const std::wstring& path, const uint8_t* bytes, size_t count) {
-    std::wstring folder = folderOf(path);
-    wchar_t temporary[MAX_PATH + 16];
-    // Makes the file and guarantees its name is new in that folder.
-    if (GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ghp", 0, temporary) == 0)
-        return false;
-    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = file != INVALID_HANDLE_VALUE;
-    if (ok) {
-        DWORD written = 0;
-        ok = count == 0 || (WriteFile(file, bytes, DWORD(count), &written, nullptr) &&
-                            written == DWORD(count));
-        ok = FlushFileBuffers(file) && ok;
-        ok = CloseHandle(file) && ok;
-    }
-    if (ok)
-        ok = MoveFileExW(temporary, path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) DeleteFileW(temporary);
-    return ok;
-}
-
 int32_t Win32Display::writeFile(Ref<String> name, ByteArray bytes) {
-    char path[kMaxPath + 1];
-    if (!name || !resolvePath(name->text(), path)) return 0;
-    std::wstring wide = widenText(path);
-    if (!wide.empty() && writeFileSafely(wide, bytes.data(), size_t(bytes.length()))) return 1;
-    if (!toldUnwritable_.exchange(true)) tellUnwritable(folderOf(wide));
+    if (ShellDisplay::writeFile(name, bytes)) return 1;
+    // A desktop player sees no standard error: tell them in a box, once.
+    if (!toldUnwritable_.exchange(true)) tellUnwritable(widenText(basePath()));
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // The Windows desktop backend's display: presentation through a 32-bit top-down DIB, sounds
-// through PlaySoundW, and the settings file written crash-safe beside the program.
+// through PlaySoundW, and a message box when the settings file cannot be written.
 #pragma once
 
 #include <windows.h>
@@ -43,8 +43,3 @@ private:
     Rect pending_;
     std::atomic<bool> toldUnwritable_{false};
 };
-
-// Writes `bytes` as the file at `path`: into a new file of a unique name in the same folder,
-// flushed to the disk, then moved over the old file in one step, so a crash leaves either the
-// old file or the new one whole. False (the old file untouched) when any step fails.
-bool writeFileSafely(const std::wstring& path, const uint8_t* bytes, size_t count);

@@ -154,22 +154,29 @@ window)
     expect_exit_zero 30
     ;;
 hole)
-    # Swing and stop the meter, shot after shot, until the hole is over and saved.
-    headless 'wait 3000\nshot title.png\n'
+    # Swing and stop the meter, shot after shot, until the hole is over and saved. The next shot
+    # waits for the aiming screen's "Hole 1" box, which the flight hides.
+    headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
     start_x
     rm -f "$game_dir/greenhop"
     WINEDEBUG=-all,+winmm start_game --size 480x640
     expect_picture title
     game_window
     keys Return
-    sleep 6
+    aiming() { "$GREENHOP_PROBE" match "$work/linux/aiming.png" "$work/aiming-window.png" 0 0 36 12 2>/dev/null; }
+    aiming || fail "no aiming screen after New game"
+    # Two full shots, then putts held ever shorter, again and again: the meter's power grows
+    # with the time it runs, and a putt must not roll far past the hole.
     shots=0
-    while [ ! -f "$game_dir/greenhop" ] && [ "$shots" -lt 12 ]; do
+    for hold in 0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 \
+        0.4 0.3 0.2 0.15 0.1 0.08; do
+        [ -f "$game_dir/greenhop" ] && break
         xdotool key Return
-        sleep 0.9
+        sleep "$hold"
         xdotool key Return
         shots=$((shots + 1))
-        for _ in $(seq 80); do [ -f "$game_dir/greenhop" ] && break; sleep 0.2; done
+        sleep 2
+        aiming || break
     done
     [ -f "$game_dir/greenhop" ] || fail "the hole did not end after $shots shots"
     # The Linux game after the same kind of play. Both play against the wall clock (the power

@@ -3,6 +3,7 @@
 //                                             screenshot in game pixels, doubled when the window
 //                                             is twice its size); writes what it saw to OUT.png
 //   wine_window_probe differs REF.png OUT.png waits until the window no longer shows REF
+//   ... match|differs REF.png OUT.png X0 Y0 X1 Y1   the same for that box of REF only
 //   wine_window_probe count                   how many windows are called "Greenhop"
 //   wine_window_probe close                   asks the window to close, as a close button does
 #include <X11/Xatom.h>
@@ -10,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,21 +83,28 @@ int channelGap(uint32_t a, uint32_t b) {
     return gap;
 }
 
-// Empty when the window shows the reference within the tolerance: every pixel within 4 levels
-// per channel, except at most one in a thousand (where scaling may round differently).
-std::string mismatch(const Picture& window, const Picture& reference) {
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
+};
+
+// Empty when the window shows the reference (within `box` of it) within the tolerance: every
+// pixel within 4 levels per channel, except at most one in a thousand (where scaling may round
+// differently).
+std::string mismatch(const Picture& window, const Picture& reference, Box box) {
     int scale = window.width == 2 * reference.width && window.height == 2 * reference.height ? 2 : 1;
     if (window.width != reference.width * scale || window.height != reference.height * scale)
         return "window is " + std::to_string(window.width) + "x" + std::to_string(window.height) +
                ", the picture " + std::to_string(reference.width) + "x" +
                std::to_string(reference.height);
-    size_t off = 0;
-    for (int y = 0; y < window.height; ++y)
-        for (int x = 0; x < window.width; ++x)
+    box.x1 = std::min(box.x1, reference.width);
+    box.y1 = std::min(box.y1, reference.height);
+    size_t off = 0, all = 0;
+    for (int y = box.y0 * scale; y < box.y1 * scale; ++y)
+        for (int x = box.x0 * scale; x < box.x1 * scale; ++x, ++all)
             if (channelGap(window.at(x, y), reference.at(x / scale, y / scale)) > 4) ++off;
-    if (off * 1000 > window.pixels.size())
-        return std::to_string(off) + " of " + std::to_string(window.pixels.size()) +
-               " pixels differ";
+    if (all == 0) return "the box is empty";
+    if (off * 1000 > all)
+        return std::to_string(off) + " of " + std::to_string(all) + " pixels differ";
     return "";
 }
 
@@ -128,7 +137,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "close") return closeWindow(display);
-    if ((mode != "match" && mode != "differs") || argc < 4) return 2;
+    if ((mode != "match" && mode != "differs") || (argc != 4 && argc != 8)) return 2;
+    Box box;
+    if (argc == 8) box = Box{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
     Picture reference;
     if (!readPng(argv[2], reference)) {
         std::fprintf(stderr, "wine_window_probe: cannot read %s\n", argv[2]);
@@ -142,7 +153,7 @@ int main(int argc, char** argv) {
         Picture g;
         if (grab(display, g)) {
             seen = g;
-            last = mismatch(g, reference);
+            last = mismatch(g, reference, box);
             if (last.empty() == wantMatch) {
                 writePng(argv[3], g);
                 return 0;
