@@ -14,31 +14,20 @@
 
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the picture header is 40 bytes");
 
-namespace {
-// Says once, without holding up the game thread, that progress will not be kept.
-void tellUnwritable(const std::wstring& folder) {
-    auto* text = new std::wstring(L"Greenhop cannot write in its folder:\n" + folder +
-                                  L"\n\nYou can play, but your progress and settings will not "
-                                  L"be saved. Move the game to a folder you can write to.");
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](LPVOID parameter) -> DWORD {
-            auto* message = static_cast<std::wstring*>(parameter);
-            MessageBoxW(nullptr, message->c_str(), L"Greenhop", MB_OK | MB_ICONWARNING);
-            delete message;
-            return 0;
-        },
-        text, 0, nullptr);
-    if (thread) CloseHandle(thread);
-    else delete text;
-}
-}  // namespace
-
 int32_t Win32Display::writeFile(Ref<String> name, ByteArray bytes) {
     if (ShellDisplay::writeFile(name, bytes)) return 1;
-    // A desktop player sees no standard error: tell them in a box, once.
-    if (!toldUnwritable_.exchange(true)) tellUnwritable(widenText(basePath()));
+    // A desktop player sees no standard error: the window thread tells them in a box, once.
+    if (!toldUnwritable_.exchange(true)) PostMessageW(window_, kUnwritableMessage, 0, 0);
     return 0;
+}
+
+void Win32Display::tellUnwritable() {
+    std::wstring text = L"Greenhop cannot write in its folder:\n" + widenText(basePath()) +
+                        L"\n\nYou can play, but your progress and settings will not be saved. "
+                        L"Move the game to a folder you can write to.";
+    // Owned by the game's window, so the keys come back to the game once it is closed; the
+    // game itself goes on meanwhile.
+    MessageBoxW(window_, text.c_str(), L"Greenhop", MB_OK | MB_ICONWARNING);
 }
 
 int32_t Win32Display::playSound(Ref<String> name) {

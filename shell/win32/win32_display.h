@@ -21,6 +21,11 @@ public:
                  int32_t x1, int32_t y1) override;
     void exitProcess(int32_t status) override;
 
+    // Posted to the window when the settings file cannot be written, the first time only.
+    static constexpr UINT kUnwritableMessage = WM_APP + 1;
+    // Window thread, on that message: tells the player that progress will not be kept.
+    void tellUnwritable();
+
     // Window thread, on the paint message: shows the last presented picture, stretched to the
     // whole client area under pixel doubling, else unscaled at the top-left corner.
     void paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled);

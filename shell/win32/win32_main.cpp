@@ -61,6 +61,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_LBUTTONUP:
             stylusUpMessage(game, LOWORD(lParam), HIWORD(lParam), gShell.pixelDoubling);
             return 0;
+        case Win32Display::kUnwritableMessage:
+            if (gWindowDisplay) gWindowDisplay->tellUnwritable();
+            return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

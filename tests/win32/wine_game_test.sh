@@ -216,6 +216,29 @@ settings)
     keys Escape
     expect_exit_zero 30
     ;;
+unwritable)
+    # A settings file that cannot be written (a folder stands in its place) is said once, in a
+    # box that Enter closes, and the game goes on taking keys.
+    headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Return\nwait 500\nkey Down\nkey Return\nwait 1000\nshot switched.png\n'
+    start_x
+    rm -rf "$game_dir/greenhop"
+    mkdir "$game_dir/greenhop"
+    start_game --size 480x640
+    expect_picture title
+    game_window
+    keys Down Down Return
+    sleep 2
+    keys Return
+    game_window
+    keys Down Return
+    expect_picture switched
+    [ "$(grep -c 'cannot write "greenhop"' "$work/game.log")" = 1 ] || fail "not said exactly once"
+    [ -d "$game_dir/greenhop" ] || fail "the folder in the settings file's place is gone"
+    ls "$game_dir" | grep -q '\.tmp$' && fail "a temporary file was left behind"
+    keys Escape
+    expect_exit_zero 30
+    rm -rf "$game_dir/greenhop"
+    ;;
 *)
     fail "unknown case"
     ;;
