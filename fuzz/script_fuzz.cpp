@@ -1,5 +1,6 @@
 // The headless input script: any text parses to a list of commands or to one error that names
-// its line, and every command parsed has arguments within the ranges the runner relies on.
+// its line, every command parsed has arguments within the ranges the runner relies on, and a
+// script that parses holds no control characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,10 @@ void checkCommand(const ScriptCommand& c, int32_t lines) {
             // A plain file name in the output folder.
             EXPECT_OR_DIE(c.name.size() > 4 && c.name.find('/') == std::string::npos);
             EXPECT_OR_DIE(c.name.compare(c.name.size() - 4, 4, ".png") == 0);
+            EXPECT_OR_DIE(c.name[0] != '.');
+            for (char ch : c.name)
+                EXPECT_OR_DIE((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                              (ch >= '0' && ch <= '9') || ch == '-' || ch == '_' || ch == '.');
             break;
         case ScriptCommand::kState:
         case ScriptCommand::kQuit:
@@ -62,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (parseScript(text, commands, error)) {
         EXPECT_OR_DIE(error.empty());
+        // No control character but blanks and line ends gets through.
+        for (unsigned char ch : text)
+            EXPECT_OR_DIE(ch >= 0x20 ? ch != 0x7F : ch == '\t' || ch == '\n' || ch == '\r');
         for (const ScriptCommand& c : commands) checkCommand(c, lines);
     } else {
         EXPECT_OR_DIE(error.compare(0, 5, "line ") == 0);

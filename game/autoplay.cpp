@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "game/golf.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
+#include "terrain/course_surface.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -24,14 +26,10 @@ namespace {
 constexpr int32_t kVkLeft = 0x25, kVkRight = 0x27, kVkReturn = 0x0D;
 constexpr int32_t kMenuKeyOne = 0x31;
 
-constexpr int32_t kFullPower = 0x640000;
 constexpr int32_t kPowerStep = 49152;  // the meter's rise in one 16 ms frame
 constexpr int32_t kPowerSteps = (kFullPower + kPowerStep - 1) / kPowerStep;
 constexpr int32_t kAimStep = 128;
-constexpr int32_t kWaterKind = 3;
-constexpr int32_t kGreenKind = 4;
 constexpr Fixed kCourseEdge = 0x01000000;
-constexpr int32_t kLongestFlight = 4000;  // practice steps of 16 ms
 constexpr Fixed kUnit = kOne;
 constexpr Fixed kLostBallBerth = 12 * kOne;
 constexpr int32_t kWidestLayUp = 24;  // aim steps to either side of the pin, about 34 degrees
@@ -44,61 +42,14 @@ int64_t lengthOf(int64_t dx, int64_t dz) {
     return fixedSqrt((dx * dx + dz * dz) >> 15);
 }
 
-// Where a shot ends on flat ground, in the shot's own frame: `along` ahead, `across` to the right.
-struct Landing {
-    Fixed carryAlong = 0;
-    Fixed carryAcross = 0;
-    Fixed along = 0;
-    Fixed across = 0;
-};
+using Landing = FlatShot;
 
-// A flat fairway without end, for practice swings with the game's own ball physics.
+// The game's flat fairway, for practice swings with the game's own launch and ball physics.
 class PracticeRange {
   public:
-    PracticeRange() {
-        ground_ = make<VpolyTerrain>();
-        ground_->setup(512, 512, 16, 2);
-        ground_->finishEdges();
-        ground_->setSurface(0, 9830, 2048);
-        ball_ = make<Vphob>();
-        ball_->setTerrain(ground_);
-    }
-
     // One shot along +x with the wind given in the shot's frame (ahead, to the right).
     Landing hit(int32_t club, int32_t power, Fixed windAhead, Fixed windRight) {
-        Fixed h = 0, w = 0;
-        Golf::launchSpeeds(club, power, h, w);
-        ball_->setPosition(0, 0, 0);
-        ball_->setVelocity(h, w, 0);
-        ball_->wind->set(windAhead, 0, windRight);
-        Landing result;
-        bool landed = false;
-        Fixed last = 0;
-        int32_t still = 0;
-        Ref<Vector> p = ball_->position;
-        Ref<Vector> v = ball_->velocity;
-        for (int32_t i = 0; i < kLongestFlight; ++i) {
-            ball_->step(512);
-            if (!landed && ball_->onGround) {
-                landed = true;
-                result.carryAlong = p->x;
-                result.carryAcross = p->z;
-            }
-            if (ball_->onGround && v->x == 0 && v->y == 0 && v->z == 0) break;
-            if (std::abs(int64_t(p->x) - last) >= 1864) {
-                last = p->x;
-                still = 0;
-            } else if (++still >= 30) {
-                break;
-            }
-        }
-        result.along = p->x;
-        result.across = p->z;
-        if (!landed) {
-            result.carryAlong = p->x;
-            result.carryAcross = p->z;
-        }
-        return result;
+        return fairway_.fly(launchSpeeds(club, power), windAhead, windRight);
     }
 
     // The windless result of a club at a meter step (1 .. kPowerSteps), practised on first use.
@@ -112,8 +63,7 @@ class PracticeRange {
     }
 
   private:
-    Ref<VpolyTerrain> ground_;
-    Ref<Vphob> ball_;
+    FlatRange fairway_;
     std::vector<Landing> calm_[kClubCount];
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/golf.h"
+#include "game/rules.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/vector.h"
@@ -11,8 +12,6 @@ namespace {
 constexpr int32_t kLongestFrame = 80;  // ms fed to the physics at most
 constexpr Fixed kCupRadius = 8388;     // about 0.256 units
 constexpr Fixed kCupSpeed = 745600;    // about 22.75 units/s
-constexpr Fixed kNoProgress = 1864;    // about 0.057 units
-constexpr int32_t kRestSteps = 30;
 constexpr int32_t kWater = 3;
 }  // namespace
 

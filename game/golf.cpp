@@ -56,6 +56,12 @@ void Golf::run() {
     }
 }
 
+int32_t Golf::waitFrame(int32_t milliseconds) {
+    if (display && isRunning() && frameBuffer.length() != 0)
+        display->present(frameBuffer.data(), getWidth(), getHeight(), 0, 0, 0, 0);
+    return Viewport::waitFrame(milliseconds);
+}
+
 bool Golf::stepState() {
     switch (state) {
         case GameState::kFlight: stepFlightInView(); break;

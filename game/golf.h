@@ -51,6 +51,10 @@ public:
     void setDisplay(Ref<Vdisplay> display) override;
     // The game thread's main loop.
     void run() override;
+    // Also offers the display an empty rectangle at every frame end, so that a rectangle it had
+    // to hold back (its window was busy) is shown even when nothing new is drawn after it, as
+    // with a modal menu waiting for its key.
+    int32_t waitFrame(int32_t milliseconds) override;
 
     virtual void rotateAim(int32_t delta);
     virtual void hitBall();
@@ -132,10 +136,6 @@ public:
     void moveAimMarker();
     // Turns the aim marker back into the shadow and starts the power meter.
     void startSwing();
-    // The carry of a club at a meter value (16.16 percent): the table carry scaled by the power.
-    static Fixed shotCarry(int32_t club, int32_t power);
-    // Launch speeds of a club at a meter value: along the ground and upwards (units/s).
-    static void launchSpeeds(int32_t club, int32_t power, Fixed& horizontal, Fixed& vertical);
     int32_t ballInWater();
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/help_paging.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
 #include "text/font.h"
@@ -47,6 +49,9 @@ void Golf::showLoading() {
     waitFrame(0);
     createTerrainView();
     loadCourse(courseFileTable[0]);
+    // The clubs' launch speeds are found within the loading line's second, so that neither the
+    // start nor the first swing waits for them.
+    prepareLaunchSpeeds();
     waitFrame(1000);
     removeChild(aboutPanel);
     removeChild(loading);
@@ -57,6 +62,9 @@ void Golf::showLoading() {
 void Golf::runMainMenu() {
     if (!mainMenu->hasParent()) {
         if (!view) showLoading();
+        // Called up over a hole, the menu offers the way back: Enter must not start a new game
+        // and lose the round.
+        if (view->hasParent()) mainMenu->selectByKey('R');
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
@@ -131,28 +139,26 @@ void Golf::showHelp() {
     help->loadText(lit("help.txt"));
     addCentred(help);
     Fixed x = Fixed(uint32_t(getWidth() - w) << 14);
-    Fixed y = 0;
-    help->setPositionFixed(x, y);
+    int32_t top = 0;  // the text's top in pixels; its position is top << 15
+    help->setPositionFixed(x, 0);
     repaint();
-    int32_t cell = std::max(defaultFont()->getCellHeight(), int32_t(1));
-    int32_t page = (getHeight() / cell - 1) * cell;
+    int32_t page = helpPageHeight(getHeight(), defaultFont()->getCellHeight());
     while (isRunning() && !applyPendingResize()) {
         int32_t k = nextKey();
+        int32_t moved = top;
         if (k == 3 || k == '2') {
-            if (y < 0) {
-                y += page << 15;
-                help->setPositionFixed(x, y);
-            }
+            moved = helpPageUp(top, page);
         } else if (k == 4 || k == '8') {
-            if (help->getHeight() + (y >> 15) > getHeight()) {
-                y -= page << 15;
-                help->setPositionFixed(x, y);
-            }
+            moved = helpPageDown(top, page, help->getHeight(), getHeight());
         } else if (k == 0) {
             wipeDown();
             waitFrame(16);
         } else {
             break;
+        }
+        if (moved != top) {
+            top = moved;
+            help->setPositionFixed(x, Fixed(uint32_t(top) << 15));
         }
     }
     removeChild(help);

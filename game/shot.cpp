@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
+#include "terrain/course_surface.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -19,10 +21,8 @@ constexpr int32_t kAimStep = 128;
 constexpr int32_t kCameraPivot = 512;       // about 5.6 degrees
 constexpr Fixed kMarkerRunLength = 335535;  // the aim marker starts again after about 10.24
 constexpr int32_t kMarkerSpeed = 621;       // raw units per millisecond
-constexpr int32_t kFullPower = 0x640000;    // 100 % in 16.16
 constexpr uint32_t kMeterBarColour = 0xFFFF8040;
 constexpr Fixed kWindSpeedPerStrength = 201564;
-constexpr int64_t kLaunchGravity = 736945;
 
 bool isSwingKey(int32_t k) {
     return k == 5 || k == '5' || k == 32 || k == 10;
@@ -173,19 +173,9 @@ void Golf::rotateAim(int32_t delta) {
 }
 
 void Golf::pickClubForDistance(Fixed d) {
-    int32_t choice = 8;
-    if (d < clubTable[kWedge].carry) {
-        bool onGreen = terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == 4;
-        choice = onGreen ? kPutter : kWedge;
-    } else {
-        for (int32_t k = 0; k <= 8; ++k) {
-            if (clubTable[k].carry < d) {
-                choice = k == 0 ? 0 : k - 1;
-                break;
-            }
-        }
-    }
-    selectClub(choice);
+    bool onGreen =
+        terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == kGreenKind;
+    selectClub(clubForDistance(d, onGreen));
 }
 
 void Golf::selectClub(int32_t index) {
@@ -261,27 +251,6 @@ void Golf::showSwingFrame(int32_t frame) {
     }
 }
 
-Fixed Golf::shotCarry(int32_t clubIndex, int32_t shotPower) {
-    int32_t p = shotPower >> 15;
-    return Fixed(int64_t(clubTable[clubIndex].carry) * p / 200);
-}
-
-void Golf::launchSpeeds(int32_t clubIndex, int32_t shotPower, Fixed& horizontal, Fixed& vertical) {
-    Fixed a = shotCarry(clubIndex, shotPower);
-    int32_t theta = clubTable[clubIndex].launchAngle;
-    if (theta == 0) {
-        // The putter rolls the ball.
-        horizontal = fixedSqrt(int64_t(a) * 12);
-        vertical = 0;
-        return;
-    }
-    // The drag-free range formula: v = sqrt(a g / sin 2 theta).
-    int64_t sin2 = std::max(fixedSin(2 * theta), 1);
-    Fixed v = fixedSqrt(int64_t(a) * kLaunchGravity / sin2);
-    vertical = mul(fixedSin(theta), v);
-    horizontal = mul(fixedCos(theta), v);
-}
-
 void Golf::hitBall() {
     state = GameState::kFlight;
     playSoundEffect(lit("hit"));
@@ -292,10 +261,13 @@ void Golf::hitBall() {
     strokes += 1;
     restFrames = 0;
 
-    Fixed h = 0, w = 0;
-    launchSpeeds(club, power, h, w);
+    LaunchSpeeds launch = launchSpeeds(club, power);
+    Fixed h = launch.horizontal, w = launch.vertical;
 
     physics->setPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
+    // The struck ball is in the air: the contact of its last rest must not hold it on the ground
+    // through the first step of the flight, which for a fast launch is worth several yards.
+    physics->onGround = 0;
     lastLie->set(physics->getPosition());
     physics->setVelocity(mul(h, fixedSin(aimHeading)), w, -mul(h, fixedCos(aimHeading)));
 }

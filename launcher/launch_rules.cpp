@@ -56,4 +56,10 @@ std::string_view registryText(const char* data, std::size_t size) {
     return bytes.substr(0, bytes.find('\0'));
 }
 
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace greenhop::launcher

@@ -36,4 +36,8 @@ std::string managerCommandLine(std::string_view managerPath, std::string_view ar
 // the value was stored without one.
 std::string_view registryText(const char* data, std::size_t size);
 
+// The registry value as a program path: one pair of double quotes around the whole of it, as
+// installers often write it, is removed; anything else is kept as it stands.
+std::string_view withoutQuotes(std::string_view value);
+
 }  // namespace greenhop::launcher

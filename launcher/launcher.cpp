@@ -32,11 +32,20 @@ std::optional<std::string> readManagerPath(REGSAM view) {
     }
     char data[kPathBytes];
     DWORD size = sizeof data;
+    DWORD type = REG_NONE;
     LONG status =
-        RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+        RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) return std::nullopt;
-    return std::string(registryText(data, size));
+    std::string value(registryText(data, size));
+    // An expandable value names its folders through the environment ("%ProgramFiles%\...").
+    // One that does not fit the path buffer once expanded is kept as read and fails to start.
+    if (type == REG_EXPAND_SZ) {
+        char expanded[kPathBytes];
+        DWORD length = ExpandEnvironmentStringsA(value.c_str(), expanded, sizeof expanded);
+        if (length > 0 && length <= sizeof expanded) value = expanded;
+    }
+    return std::string(withoutQuotes(value));
 }
 
 // A 32-bit synchronisation program registers itself in the 32-bit view of a 64-bit system, so

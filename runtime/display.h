@@ -20,6 +20,8 @@ public:
     // The rectangle (x0, y0)-(x1, y1) of the game's frame buffer (width x height pixels of
     // 0xDDRRGGBB, rows top first) is drawn and should be shown. Called on the game thread after
     // the rectangle is complete; the display copies what it needs and never blocks the caller.
+    // An empty rectangle (at every frame end) adds nothing: it is the display's chance to hand
+    // over a rectangle it could not take at once.
     virtual void present(const int32_t* frame, int32_t width, int32_t height, int32_t x0,
                          int32_t y0, int32_t x1, int32_t y1) = 0;
     // Ends the process with `status` (the menu's Exit command, on the game thread).

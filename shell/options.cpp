@@ -81,6 +81,7 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             options.script = value;
         } else if (!std::strcmp(arg, "--out")) {
             if (!needValue()) return false;
+            if (!*value) return fail("--out needs a folder", "");
             options.outDir = value;
         } else if (!std::strcmp(arg, "--holes")) {
             if (!needValue()) return false;

@@ -1,15 +1,16 @@
 #include "shell/headless/headless.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "game/autoplay.h"
 #include "game/golf.h"
 #include "runtime/stream.h"
+#include "runtime/wrapping.h"
 #include "shell/entry.h"
 #include "shell/headless/script.h"
 #include "shell/input.h"
@@ -67,13 +68,15 @@ public:
 
 // The game's millisecond counter is time since the device started, and the game draws its
 // chance from its low bits: the virtual one starts as on a device up for a while (the same
-// every run), and scripts see the time elapsed since the start.
+// every run), and scripts see the time elapsed since the start. Both are 32-bit milliseconds
+// that wrap around, as the device's counter does after 49.7 days.
 class VirtualClock : public ClockSource {
 public:
     static constexpr uint32_t kUptime = 1234567;
-    int32_t now() override { return int32_t(kUptime + uint32_t(now_)); }
+    explicit VirtualClock(int32_t start) : now_(start) {}
+    int32_t now() override { return wrapAdd(int32_t(kUptime), now_); }
     void sleep(int32_t milliseconds) override {
-        if (milliseconds > 0) now_ = int32_t(uint32_t(now_) + uint32_t(milliseconds));
+        if (milliseconds > 0) now_ = wrapAdd(now_, milliseconds);
         ++frames_;
         if (driver_) driver_->advance(now_, frames_);
     }
@@ -81,28 +84,43 @@ public:
     int32_t frames() const { return frames_; }
 
 private:
-    int32_t now_ = 0;
+    int32_t now_;
     int32_t frames_ = 0;
     Driver* driver_ = nullptr;
 };
 
+// True once the wrapping millisecond count `now` has reached `due` (less than 2^31 ms ahead).
+bool reached(int32_t now, int32_t due) { return wrapSub(now, due) >= 0; }
+
+// Where the script's clock starts: 0, or GREENHOP_CLOCK_START milliseconds (tests use it to
+// run across the counter's wrap without waiting weeks of game time).
+int32_t clockStart() {
+    const char* text = std::getenv("GREENHOP_CLOCK_START");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    return *end ? 0 : int32_t(uint32_t(value));
+}
+
 void printState(int32_t frame, int32_t now) {
     Ref<String> summary = gGame->stateSummary();
-    std::printf("frame=%d time=%d %s\n", frame, now, summary ? summary->text() : "");
+    std::printf("frame=%d time=%u %s\n", frame, uint32_t(now), summary ? summary->text() : "");
 }
 
 class ScriptDriver : public Driver {
 public:
-    ScriptDriver(std::vector<ScriptCommand> commands, HeadlessDisplay* display, std::string outDir)
-        : commands_(std::move(commands)), display_(display), outDir_(std::move(outDir)) {}
+    ScriptDriver(std::vector<ScriptCommand> commands, HeadlessDisplay* display, std::string outDir,
+                 int32_t start)
+        : commands_(std::move(commands)), due_(start), display_(display),
+          outDir_(std::move(outDir)) {}
 
     void advance(int32_t now, int32_t frame) override {
-        while (next_ < commands_.size() && due_ <= now) {
+        while (next_ < commands_.size() && reached(now, due_)) {
             const ScriptCommand& c = commands_[next_++];
             run(c, now, frame);
         }
         // The script ends once its last command ran and its last wait has passed.
-        if (next_ >= commands_.size() && due_ <= now) finish(0);
+        if (next_ >= commands_.size() && reached(now, due_)) finish(0);
     }
 
 private:
@@ -110,7 +128,7 @@ private:
         Golf* game = gGame.get();
         bool doubled = gShell.pixelDoubling;
         switch (c.kind) {
-            case ScriptCommand::kWait: due_ = now + c.a; break;
+            case ScriptCommand::kWait: due_ = wrapAdd(now, c.a); break;
             case ScriptCommand::kKey:
                 desktopKeyDownMessage(game, c.a);
                 keyUpMessage(game, c.a);
@@ -140,7 +158,7 @@ private:
 
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
-    int32_t due_ = 0;
+    int32_t due_;
     HeadlessDisplay* display_;
     std::string outDir_;
 };
@@ -148,11 +166,11 @@ private:
 // Feeds the autoplayer's key presses through the same message rules as the window.
 class AutoplayDriver : public Driver, public AutoplayInput {
 public:
-    explicit AutoplayDriver(int32_t holes) : player_(holes) {}
+    AutoplayDriver(int32_t holes, int32_t start) : player_(holes), start_(start) {}
 
     void advance(int32_t now, int32_t) override {
         // A fair player finishes 18 holes well inside two hours of game time.
-        if (now > 2 * 60 * 60 * 1000) {
+        if (wrapSub(now, start_) > 2 * 60 * 60 * 1000) {
             std::fprintf(stderr, "greenhopmob: the autoplayer did not finish in time\n");
             finish(1);
         }
@@ -170,31 +188,36 @@ public:
 
 private:
     Autoplayer player_;
+    int32_t start_;
 };
 }  // namespace
 
 int runHeadless(const Options& options) {
     std::vector<ScriptCommand> commands;
     if (!options.autoplay) {
-        std::ifstream file(options.script, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "greenhopmob: cannot read the script %s\n", options.script.c_str());
+        std::string text, error;
+        if (!readScriptFile(options.script, text, error)) {
+            std::fprintf(stderr, "greenhopmob: %s: %s\n", options.script.c_str(), error.c_str());
             return 2;
         }
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        if (!parseScript(text.str(), commands, error)) {
+        struct stat out {};
+        if (stat(options.outDir.c_str(), &out) != 0 || !S_ISDIR(out.st_mode)) {
+            std::fprintf(stderr, "greenhopmob: the screenshot folder %s is not a folder\n",
+                         options.outDir.c_str());
+            return 2;
+        }
+        if (!parseScript(text, commands, error)) {
             std::fprintf(stderr, "greenhopmob: %s: %s\n", options.script.c_str(), error.c_str());
             return 2;
         }
     }
-    static VirtualClock clock;
+    const int32_t start = clockStart();
+    static VirtualClock clock(start);
     setClockSource(&clock);
     auto* display = new HeadlessDisplay(options.pocketPC);
     std::unique_ptr<Driver> driver;
-    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.holes);
-    else driver = std::make_unique<ScriptDriver>(std::move(commands), display, options.outDir);
+    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.holes, start);
+    else driver = std::make_unique<ScriptDriver>(std::move(commands), display, options.outDir, start);
     clock.setDriver(driver.get());
     startGame(display, options.width, options.height);
     gGame->run();

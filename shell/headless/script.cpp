@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -24,11 +25,51 @@ bool keyName(const std::string& name, int32_t& virtualKey) {
     return true;
 }
 
+// A screenshot is written into the --out folder, which may be the program folder: its name is a
+// plain NAME.png of letters, digits, '-', '_' and '.', not starting with '.'. Its ending keeps it
+// apart from every data and settings file name, none of which ends in ".png".
 bool plainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
-           name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0 || name[0] == '.')
+        return false;
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// A NUL or another control character (a tab is a blank) has no place in a script line; it could
+// cut a name short where the system reads it.
+bool hasControlCharacter(const std::string& line) {
+    for (unsigned char c : line)
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+    return false;
 }
 }  // namespace
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot read the script";
+        return false;
+    }
+    text.clear();
+    char block[65536];
+    bool tooLong = false;
+    while (size_t n = std::fread(block, 1, sizeof block, file)) {
+        if (int64_t(text.size() + n) > kMaxScriptBytes) {
+            tooLong = true;
+            break;
+        }
+        text.append(block, n);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLong) error = "the script is longer than 64 MiB";
+    else if (failed) error = "cannot read the script";
+    return !tooLong && !failed;
+}
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
     std::istringstream lines(text);
@@ -37,6 +78,10 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
     while (std::getline(lines, line)) {
         ++number_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (hasControlCharacter(line)) {
+            error = "line " + std::to_string(number_) + ": a control character in the line";
+            return false;
+        }
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);

@@ -18,5 +18,11 @@ struct ScriptCommand {
     int32_t line = 0;
 };
 
+// The largest script read; a longer one (or an endless stream) is refused.
+constexpr int64_t kMaxScriptBytes = int64_t(64) << 20;
+
+// Reads the script file (a regular file or a stream) whole; on failure sets `error`.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
+
 // Parses the whole script; on the first bad line sets `error` (naming the line) and returns false.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/stream.h"
+#include "shell/wave.h"
 
 SdlDisplay::~SdlDisplay() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -34,6 +35,7 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
                          int32_t y0, int32_t x1, int32_t y1) {
     if (!frame || width <= 0 || height <= 0) return;
     pending_ = unite(pending_, Rect{x0, y0, x1, y1});
+    if (pending_.empty()) return;  // a frame end with nothing held back
     std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
     if (!guard.owns_lock()) return;  // copied with the next rectangle
     if (width != width_ || height != height_) {
@@ -94,24 +96,15 @@ int32_t SdlDisplay::playSound(Ref<String> name) {
     // The sound's name is used as it stands: no leading "/" dropped, no extension added.
     std::string path = std::string(basePath()) + name->text();
     if (path.size() > size_t(kMaxPath)) return 1;
-    SDL_AudioSpec wavFormat{};
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &samples, &length)) return 1;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, audioSpec_.format,
-                          audioSpec_.channels, audioSpec_.freq) >= 0) {
-        std::vector<Uint8> buffer(size_t(length) * std::max(cvt.len_mult, 1));
-        std::memcpy(buffer.data(), samples, length);
-        cvt.buf = buffer.data();
-        cvt.len = int(length);
-        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-            // One sound at a time: a new one replaces the one playing.
-            SDL_ClearQueuedAudio(audio_);
-            SDL_QueueAudio(audio_, buffer.data(), Uint32(cvt.needed ? cvt.len_cvt : int(length)));
-        }
-    }
-    SDL_FreeWAV(samples);
+    // Checked and converted by our own reader: a damaged or absurd file is skipped silently.
+    ByteArray file = readWholePath(path.c_str(), wave::kMaxFileBytes);
+    std::vector<int16_t> samples;
+    if (audioSpec_.format != AUDIO_S16SYS || audioSpec_.channels != 1 ||
+        !wave::convert(file.data(), size_t(file.length()), audioSpec_.freq, samples))
+        return 1;
+    // One sound at a time: a new one replaces the one playing.
+    SDL_ClearQueuedAudio(audio_);
+    SDL_QueueAudio(audio_, samples.data(), Uint32(samples.size() * sizeof(int16_t)));
     return 1;
 }
 

@@ -21,6 +21,8 @@ public:
 
     // Window thread: opens the sound device (silently without one).
     void openAudio();
+    // Bytes of sound still waiting to be played; ~0 without a sound device.
+    Uint32 queuedAudioBytes() const { return audio_ ? SDL_GetQueuedAudioSize(audio_) : ~0u; }
     // Window thread: copies the presented picture into the texture and shows it.
     void paint(SDL_Renderer* renderer, int32_t screenWidth, int32_t screenHeight, bool doubled);
 

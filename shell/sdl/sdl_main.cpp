@@ -38,7 +38,7 @@ void handleText(const char* text) {
 
 int runSdl(const Options& options) {
     SingleInstance instance;
-    if (!instance.claim(basePath())) return 0;
+    if (instance.claim(basePath()) == SingleInstance::kAnotherCopy) return 0;
 
     // The X11 window class: SDL 2 reads it from the environment when the video starts.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "GREENHOPMOB", 1);

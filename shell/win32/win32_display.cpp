@@ -10,6 +10,7 @@
 
 #include "runtime/stream.h"
 #include "shell/entry.h"
+#include "shell/wave.h"
 #include "shell/win32/text.h"
 
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the picture header is 40 bytes");
@@ -35,6 +36,11 @@ int32_t Win32Display::playSound(Ref<String> name) {
     // The sound's name is used as it stands: no leading "/" dropped, no extension added.
     std::string path = std::string(basePath()) + name->text();
     if (path.size() > size_t(kMaxPath)) return 1;
+    // Only a regular file of a sound's size goes to the player: not a device, nor a huge file
+    // planted under a sound's name.
+    Ref<InputStream> file = InputStream::openPath(path.c_str(), wave::kMaxFileBytes);
+    if (!file || file->refused()) return 1;
+    file->close();
     // Asynchronous, so the game thread goes on at once; a new sound replaces the one playing.
     // A missing file stays silent rather than playing the system's default sound.
     PlaySoundW(widenText(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
@@ -71,6 +77,7 @@ void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, 
     Rect shown = pending_;
     pending_ = Rect{};
     ReleaseSRWLockExclusive(&lock_);
+    if (shown.empty()) return;
     // The window's own rectangle, doubled with the game pixels; never erased first.
     const int32_t scale = gShell.pixelDoubling ? 2 : 1;
     RECT area{shown.x0 * scale, shown.y0 * scale, shown.x1 * scale, shown.y1 * scale};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/help_paging.h"
 #include "game/tables.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
@@ -492,6 +493,45 @@ TEST(GamePlay, ResumeDuringAHoleGoesBackToTheSameShot) {
     EXPECT_FALSE(g.mainMenu->hasParent());
 }
 
+// The menu opened from a hole highlights "Resume game", so Enter goes back to the same shot
+// instead of starting a new game; the title's menu highlights "New game".
+TEST(GamePlay, MenuCalledUpDuringAHoleOffersResumeToEnter) {
+    for (int32_t menuKey : {int32_t('9'), 7}) {
+        GameRun run;
+        int32_t phase = 0;
+        std::string titleChoice, holeChoice;
+        Fixed x = 0;
+        run.play(240, 320, [&](GameRun& r) {
+            Golf& g = r.game();
+            if (phase == 0) {
+                if (inMenu(g) && titleChoice.empty())
+                    titleChoice = textOf(staticRef<Vtext>(g.mainMenu->getSelection()));
+                if (!startFromMenu(r, 'N')) return true;
+                // A shot first, so that a new game would show in the strokes.
+                x = g.ball->getWorldX();
+                g.strokes = 1;
+                r.press(menuKey);
+                phase = 1;
+                return true;
+            }
+            if (phase == 1) {
+                if (inMenu(g) && r.pressWhenIdle(5)) {
+                    holeChoice = textOf(staticRef<Vtext>(g.mainMenu->getSelection()));
+                    phase = 2;
+                }
+                return true;
+            }
+            return !aimingReady(g);
+        });
+        Golf& g = run.game();
+        EXPECT_EQ(titleChoice, "New game") << menuKey;
+        EXPECT_EQ(holeChoice, "Resume game") << menuKey;
+        EXPECT_EQ(g.holeIndex, 0) << menuKey;
+        EXPECT_EQ(g.strokes, 1) << menuKey;
+        EXPECT_EQ(g.ball->getWorldX(), x) << menuKey;
+    }
+}
+
 TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
     GameRun run(settingsRecord(4, 14, 2));
     int32_t strokes = 0;
@@ -569,41 +609,59 @@ TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
 namespace {
 Ref<Vtext> helpText(Golf& g) {
     for (Ref<Vsprite> s = g.getFirstChild(); s; s = s->nextSibling) {
-        if (s->fillColor == 0x80008080 && s != g.aboutPanel && s->getHeight() > g.getHeight())
+        if (s->fillColor == 0x80008080 && s != g.aboutPanel && s != g.mainMenu &&
+            s->getHeight() > g.getHeight())
             return staticRef<Vtext>(s);
     }
     return nullptr;
 }
 }  // namespace
 
-TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
-    GameRun run;
+namespace {
+// Opens the help from the menu, presses `keys` one at a time and then the action key; the text's
+// position before each of them, its height, and whether the action key closed it.
+struct HelpRun {
     std::vector<Fixed> positions;
-    std::vector<int32_t> keys = {3};
-    keys.insert(keys.end(), 8, 4);
-    keys.insert(keys.end(), 8, 3);
-    size_t phase = 0;
     int32_t textHeight = 0;
+    int32_t gameHeight = 0;
     bool closed = false;
-    run.play(240, 320, [&](GameRun& r) {
+};
+HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t>& keys) {
+    GameRun run;
+    HelpRun help;
+    size_t phase = 0;
+    run.play(width, height, [&](GameRun& r) {
         Golf& g = r.game();
         if (phase == 0) {
             if (inMenu(g) && r.pressWhenIdle('H')) phase = 1;
             return true;
         }
         if (g.queuedKeys() > 0) return true;
-        Ref<Vtext> help = helpText(g);
+        Ref<Vtext> text = helpText(g);
         if (phase <= keys.size() + 1) {
-            if (!help) return true;
-            positions.push_back(help->getY());
-            textHeight = help->getHeight();
+            if (!text) return true;
+            help.positions.push_back(text->getY());
+            help.textHeight = text->getHeight();
             r.press(phase <= keys.size() ? keys[phase - 1] : 5);
             ++phase;
             return true;
         }
-        closed = !help;
-        return !(closed && inMenu(g));
+        help.closed = !text;
+        return !(help.closed && inMenu(g));
     });
+    help.gameHeight = run.game().getHeight();
+    return help;
+}
+}  // namespace
+
+TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
+    std::vector<int32_t> keys = {3};
+    keys.insert(keys.end(), 8, 4);
+    keys.insert(keys.end(), 8, 3);
+    HelpRun help = pageThroughHelp(240, 320, keys);
+    const std::vector<Fixed>& positions = help.positions;
+    const int32_t textHeight = help.textHeight;
+    const bool closed = help.closed;
     ASSERT_EQ(positions.size(), keys.size() + 1);
     EXPECT_EQ(positions[0], 0);
     EXPECT_EQ(positions[1], 0);  // up at the top does nothing
@@ -627,6 +685,58 @@ TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
     }
     EXPECT_EQ(positions[17], 0);
     EXPECT_TRUE(closed);
+}
+
+// However small the window, however tall the font's cells and however often a key is pressed,
+// each step is a positive page or nothing, the text never goes below the top of the screen, and
+// it comes back to the top exactly.
+TEST(HelpPaging, StepsStayInRangeForAnyWindowAndFont) {
+    struct Case {
+        int32_t screen, cell, textHeight;
+        int32_t page;
+    } cases[] = {{320, 13, 2000, (320 / 13 - 1) * 13},  // the usual: a screen less one line
+                 {9, 13, 2000, 13},                    // less than two lines: one line
+                 {9, 32767, 32767 * 40, 32767},        // the tallest cell the font reader takes
+                 {0, 10, 500, 10},
+                 {65534, 32767, 5000, 32767}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen << " high, cells " << c.cell);
+        int32_t page = helpPageHeight(c.screen, c.cell);
+        EXPECT_EQ(page, c.page);
+        int32_t top = 0, downs = 0;
+        for (int32_t i = 0; i < 10000; ++i) {
+            int32_t next = helpPageDown(top, page, c.textHeight, c.screen);
+            ASSERT_TRUE(next == top || next == top - page) << i;
+            ASSERT_GE(next, kHelpLowestTop);
+            ASSERT_TRUE(next == top || int64_t(c.textHeight) + top > c.screen) << i;
+            downs += next != top;
+            top = next;
+        }
+        EXPECT_EQ(top, -downs * page);
+        EXPECT_EQ(toFixed(top) >> 15, top) << "the position holds the top";
+        for (int32_t i = 0; i < 10000; ++i) top = helpPageUp(top, page);
+        EXPECT_EQ(top, 0);
+    }
+}
+
+// The same in the game, in a window nine game pixels high: many pages down and back.
+TEST(GamePlay, HelpInAWindowShorterThanTwoLines) {
+    std::vector<int32_t> keys(300, 4);
+    keys.insert(keys.end(), 300, 3);
+    HelpRun help = pageThroughHelp(240, 9, keys);
+    const std::vector<Fixed>& positions = help.positions;
+    ASSERT_EQ(positions.size(), keys.size() + 1);
+    ASSERT_EQ(help.gameHeight, 9);
+    Fixed line = positions[0] - positions[1];
+    EXPECT_EQ(line, toFixed(defaultFont()->getCellHeight()));
+    for (size_t i = 1; i < positions.size(); ++i) {
+        Fixed step = positions[i - 1] - positions[i];
+        EXPECT_TRUE(step == line || step == 0 || step == -line) << i;
+        EXPECT_LE(positions[i], 0) << i;
+    }
+    EXPECT_LT(positions[299], positions[1]);
+    EXPECT_EQ(positions.back(), 0) << "back at the top";
+    EXPECT_TRUE(help.closed);
 }
 
 TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {

@@ -2,7 +2,10 @@
 // surface, and just the sprites and texts the operations touch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/golf.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -18,6 +21,32 @@ class FixedClock : public ClockSource {
     int32_t now() override { return time; }
     void sleep(int32_t ms) override { time += ms > 0 ? ms : 0; }
     int32_t time = 0;
+};
+
+// A display whose window is busy when it is handed its first rectangle: that one is held back
+// and handed over, with anything newer, at the next call, as the desktop window's display does.
+class BusyWindowDisplay : public Vdisplay {
+  public:
+    String* platformName() override { return lit("PocketPC"); }
+    int32_t readFile(Ref<String>, ByteArray) override { return 0; }
+    int32_t writeFile(Ref<String>, ByteArray) override { return 0; }
+    int32_t playSound(Ref<String>) override { return 1; }
+    void present(const int32_t*, int32_t, int32_t, int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1) override {
+        Rect r{x0, y0, x1, y1};
+        if (!r.empty()) held = held.empty() ? r : held.unite(r);
+        if (busy && !r.empty()) {
+            busy = false;
+            return;
+        }
+        if (!held.empty()) shown.push_back(held);
+        held = Rect{};
+    }
+    void exitProcess(int32_t) override {}
+
+    bool busy = false;
+    Rect held;
+    std::vector<Rect> shown;
 };
 
 // A course of one surface kind everywhere, flat at height 0.
@@ -119,38 +148,6 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
     EXPECT_EQ(g->club, kWedge);
 }
 
-TEST(ShotCarry, ScalesTheTableCarryByThePowerWithTruncation) {
-    EXPECT_EQ(Golf::shotCarry(0, 0x640000), 15434610);
-    EXPECT_EQ(Golf::shotCarry(0, 0x320000), 7717305);
-    EXPECT_EQ(Golf::shotCarry(0, 0x460000), 10804227);
-    EXPECT_EQ(Golf::shotCarry(kPutter, 0x640000), 2236900);
-    EXPECT_EQ(Golf::shotCarry(8, 0x320000), 3690885);
-    // 16.16 percent below half a percent step counts as the step below.
-    EXPECT_EQ(Golf::shotCarry(0, 0x7FFF), 0);
-    EXPECT_EQ(Golf::shotCarry(0, 0x8000), 15434610 / 200);
-}
-
-TEST(ShotCarry, LaunchSpeedsCarryTheDistanceWithoutDrag) {
-    for (int32_t club = 0; club < kPutter; ++club) {
-        for (int32_t power : {0x640000, 0x320000, 0x460000}) {
-            Fixed h = 0, w = 0;
-            Golf::launchSpeeds(club, power, h, w);
-            // Range of a drag-free flight: 2 h w / g.
-            int64_t range = (2 * int64_t(h) * w) / 736945;
-            Fixed carry = Golf::shotCarry(club, power);
-            // Within the parabolic sine's few percent.
-            EXPECT_NEAR(range, carry, carry / 16) << club << " " << power;
-            EXPECT_GT(w, 0);
-        }
-    }
-    Fixed h = 0, w = 0;
-    Golf::launchSpeeds(kPutter, 0x640000, h, w);
-    EXPECT_EQ(w, 0);
-    // sqrt(12 x 68.26): between 28.6 and 28.7 units/s.
-    EXPECT_GT(h, 286 * kOne / 10);
-    EXPECT_LT(h, 287 * kOne / 10);
-}
-
 TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     g->club = 8;
     g->power = 0x640000;
@@ -168,10 +165,67 @@ TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     Ref<Vector> v = g->physics->velocity;
     EXPECT_GT(v->x, 0);
     EXPECT_NEAR(v->x, -v->z, 8);
+    EXPECT_EQ(v->y, launchSpeeds(8, 0x640000).vertical);
     EXPECT_GT(v->y, 0);
     EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, 201564), fixedSin(0)));
     EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, 201564), fixedCos(0)));
     EXPECT_EQ(g->physics->wind->y, 0);
+}
+
+// What a player sees: a full shot hit by the game over flat fairway without wind first touches
+// the ground at the club's carry, frame by frame as the game flies it; the same from a new ball
+// and from one that lay at rest in contact with the ground (as a ball at rest is every other
+// step).
+TEST_F(BareGame, FullShotsInTheGameCarryTheirLabels) {
+    for (int32_t club : {2, 6, 8, kWedge}) {
+        for (bool fromRest : {false, true}) {
+            placeBall(toFixed(100), toFixed(500));
+            g->physics = make<Vphob>();
+            g->physics->setTerrain(g->terrain);
+            if (fromRest) {
+                g->physics->onGround = 1;
+                g->physics->normal->set(0, kOne, 0);
+            }
+            g->club = club;
+            g->power = kFullPower;
+            g->aimHeading = 0;  // north, towards -z
+            g->windStrength = 0;
+            g->frameDuration = 16;
+            g->hitBall();
+            int32_t frames = 0;
+            do {
+                g->stepBall();
+            } while (!g->physics->onGround && ++frames < 1000);
+            Fixed carry = toFixed(500) - g->physics->position->z;
+            EXPECT_NEAR(carry, clubTable[club].carry, 2 * kYard) << club << " " << fromRest;
+            EXPECT_NEAR(g->physics->position->x, toFixed(100), kYard) << club << " " << fromRest;
+        }
+    }
+}
+
+// The club menu draws once and then waits for its key: when the window could not take that
+// picture at once, the frames that follow still hand it over before the key comes.
+TEST_F(BareGame, ClubMenuIsShownWhenTheWindowWasBusyAsItOpened) {
+    // Items of a size of their own: the bare game has no font.
+    for (int32_t i = 0; i < 3; ++i) {
+        Ref<Vsprite> item = make<Vsprite>();
+        item->setSize(40, 10);
+        g->clubMenu->addItemSprite(item);
+    }
+    Ref<BusyWindowDisplay> window = make<BusyWindowDisplay>();
+    g->display = window;
+    g->repaint();
+    window->busy = true;
+    window->shown.clear();
+    // The player's key is already waiting: the menu's first frame must have shown it.
+    g->keyPressed('0');
+    g->runClubMenu();
+    g->display = nullptr;
+    bool menuShown = false;
+    for (const Rect& r : window->shown) menuShown = menuShown || r.covers(g->clubMenu->box);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(g->club, 0);
+    EXPECT_FALSE(g->clubMenu->box.empty());
 }
 
 TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {

@@ -173,5 +173,22 @@ TEST(LauncherRegistryText, EndsAtTheFirstNulOrAtTheEndOfTheBytesRead) {
     EXPECT_EQ(registryText(full.data(), full.size()), full);
 }
 
+TEST(LauncherRegistryText, OnePairOfQuotesAroundTheWholePathIsRemoved) {
+    struct Case {
+        std::string_view value, path;
+    } cases[] = {
+        {R"("C:\Program Files\Sync\CEAPPMGR.EXE")", R"(C:\Program Files\Sync\CEAPPMGR.EXE)"},
+        {R"(C:\Program Files\Sync\CEAPPMGR.EXE)", R"(C:\Program Files\Sync\CEAPPMGR.EXE)"},
+        {R"(""C:\x.exe"")", R"("C:\x.exe")"},
+        {R"("C:\x.exe)", R"("C:\x.exe)"},
+        {R"(C:\x.exe")", R"(C:\x.exe")"},
+        {R"("C:\x" y.exe)", R"("C:\x" y.exe)"},
+        {R"("")", ""},
+        {R"(")", R"(")"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(withoutQuotes(c.value), c.path) << c.value;
+}
+
 }  // namespace
 }  // namespace greenhop::launcher

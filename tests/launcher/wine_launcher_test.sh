@@ -45,8 +45,9 @@ wine_run() { "$GREENHOP_WINE" "$@"; }
 # Waits until every process of the prefix and the server itself have ended.
 settle() { "$GREENHOP_WINESERVER" -w; }
 
+# The registry value and, optionally, its kind (REG_SZ unless given).
 set_manager() {
-    wine_run reg add "$key" /ve /d "$1" /f >/dev/null 2>&1 || fail "reg add $1"
+    wine_run reg add "$key" /ve /t "${2:-REG_SZ}" /d "$1" /f >/dev/null 2>&1 || fail "reg add $1"
     settle
 }
 
@@ -141,6 +142,21 @@ folder-with-spaces)
     place_launcher 'Greenhop Setup Files'
     run_launcher 'C:\Greenhop Setup Files\launcher.exe' /Install
     expect_arguments 2 "$manager" 'C:\Greenhop Setup Files\setup.ini'
+    expect_no_message
+    ;;
+quoted-registry-value)
+    # Installers often store the path in quotes; the manager still gets exactly its own path.
+    set_manager "\"$manager\""
+    place_launcher 'Greenhop'
+    run_launcher 'C:\Greenhop\launcher.exe' /Install
+    expect_arguments 2 "$manager" 'C:\Greenhop\setup.ini'
+    expect_no_message
+    ;;
+expandable-registry-value)
+    set_manager '%SystemDrive%\Program Files\Fake Sync\CEAPPMGR.EXE' REG_EXPAND_SZ
+    place_launcher 'Greenhop'
+    run_launcher 'C:\Greenhop\launcher.exe' /Install
+    expect_arguments 2 "$manager" 'C:\Greenhop\setup.ini'
     expect_no_message
     ;;
 manager-missing)

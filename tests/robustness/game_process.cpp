@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,14 @@ std::vector<char*> argv(const std::string& game, const std::vector<std::string>&
     _exit(127);
 }
 
+// What the process holds in memory now, from the kernel's page counts; 0 when it cannot be read.
+long residentKilobytes(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 bool drain(int fd, std::string& into) {
     char buffer[65536];
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -70,7 +79,7 @@ GameFolder::~GameFolder() {
 
 GameRun runGame(const std::string& game, const std::vector<std::string>& args,
                 const std::string& scriptPath, int32_t timeoutMs,
-                const std::function<void()>& watch) {
+                const std::function<void()>& watch, long killAboveKilobytes) {
     GameRun run;
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return run;
@@ -99,6 +108,7 @@ GameRun runGame(const std::string& game, const std::vector<std::string>& args,
             }
         }
         if (watch) watch();
+        if (killAboveKilobytes > 0 && residentKilobytes(pid) > killAboveKilobytes) kill(pid, SIGKILL);
         auto elapsed = std::chrono::steady_clock::now() - start;
         if (!run.timedOut && elapsed > std::chrono::milliseconds(timeoutMs)) {
             run.timedOut = true;
@@ -106,7 +116,9 @@ GameRun runGame(const std::string& game, const std::vector<std::string>& args,
         }
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.peakKilobytes = usage.ru_maxrss;
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
@@ -134,6 +146,14 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> fileNames(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::string recordProblem(const Bytes& r) {

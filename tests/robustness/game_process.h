@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,17 @@ struct GameRun {
     int exitStatus = -1;  // the status of a normal end, else -1
     int signal = 0;       // the signal that ended it, if one did
     bool timedOut = false;
+    long peakKilobytes = 0;  // the most memory the game held at once (its maximum resident size)
     std::string out;
     std::string err;
 };
 
-// Runs `game` with `args` and the script, killing it after `timeoutMs` of real time. While it
-// runs, `watch` (when given) is called every millisecond or so.
+// Runs `game` with `args` and the script, killing it after `timeoutMs` of real time, or as soon
+// as it holds more than `killAboveKilobytes` of memory (when not 0). While it runs, `watch`
+// (when given) is called every millisecond or so.
 GameRun runGame(const std::string& game, const std::vector<std::string>& args,
                 const std::string& scriptPath, int32_t timeoutMs,
-                const std::function<void()>& watch = nullptr);
+                const std::function<void()>& watch = nullptr, long killAboveKilobytes = 0);
 
 // Starts the game without waiting; the caller ends it (for instance with SIGKILL) and reaps it.
 pid_t startGame(const std::string& game, const std::vector<std::string>& args);
@@ -53,6 +56,9 @@ pid_t startGame(const std::string& game, const std::vector<std::string>& args);
 std::optional<Bytes> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const Bytes& bytes);
 void writeText(const std::string& path, const std::string& text);
+
+// The names of the files in a folder.
+std::set<std::string> fileNames(const std::string& folder);
 
 // A settings record as the game writes it: exactly 10 bytes, hole 0..17, flags of bits 0 and 1
 // only. Empty when it is well formed, else what is wrong with it.

@@ -311,13 +311,17 @@ class RandomPlay : public ::testing::Test {
         start_ = readBytes(folder_.file("greenhop")).value_or(Bytes());
         // Kept for replaying a failure: the script and the settings file it started with.
         writeBytes(folder_.file("greenhop.at-start"), start_);
+        std::set<std::string> filesBefore = fileNames(folder_.path());
+        filesBefore.insert("greenhop");  // the one file the game may make
         GameRun run = runGame(folder_.game(), args, script, 120000,
                               [this] { checkSettings("while running: "); });
         EXPECT_FALSE(run.timedOut) << "the game stopped answering";
         EXPECT_EQ(run.signal, 0) << run.err;
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         checkSettings("after the run: ");
-        EXPECT_FALSE(readBytes(folder_.file("greenhop.tmp"))) << "a temporary file was left";
+        std::set<std::string> filesAfter = fileNames(folder_.path());
+        filesAfter.insert("greenhop");
+        EXPECT_EQ(filesAfter, filesBefore) << "a temporary file was left";
 
         std::vector<StateLine> lines = stateLines(run.out);
         EXPECT_FALSE(lines.empty()) << run.out.substr(0, 2000) << run.err;

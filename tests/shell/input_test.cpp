@@ -88,8 +88,8 @@ TEST(Script, ParsesEveryCommand) {
     std::vector<ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(parseScript("# start\nwait 100\nkey Return\ndown Left\nup Left\nchar #\n"
-                            "char space\ntap 10 20\npress 1 2\nrelease 1 2\nresize 320 240\n"
-                            "shot a.png\nstate\n\nquit\n",
+                            "char space\ntap 10\t20\npress 1 2\nrelease 1 2\nresize 320 240\n"
+                            "shot Hole-1_b.2.png\nstate\n\nquit\n",
                             commands, error))
         << error;
     ASSERT_EQ(commands.size(), 13u);
@@ -98,18 +98,25 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(commands[1].a, vk::kReturn);
     EXPECT_EQ(commands[5].a, ' ');
     EXPECT_EQ(commands[9].a, 320);
-    EXPECT_EQ(commands[10].name, "a.png");
+    EXPECT_EQ(commands[6].b, 20);
+    EXPECT_EQ(commands[10].name, "Hole-1_b.2.png");
 }
 
 TEST(Script, BadLinesAreNamed) {
+    using namespace std::string_literals;
     struct Case {
-        const char* text;
+        std::string text;
         const char* mentions;
     } cases[] = {{"wait\n", "line 1"},          {"jump 3\n", "unknown command"},
                  {"key Nowhere\n", "line 1"},   {"\n\nwait -5\n", "line 3"},
                  {"shot ../x.png\n", "line 1"}, {"shot x.jpg\n", "line 1"},
                  {"resize 0 10\n", "line 1"},   {"char ab\n", "line 1"},
-                 {"tap 1\n", "line 1"},         {"state now\n", "line 1"}};
+                 {"tap 1\n", "line 1"},         {"state now\n", "line 1"},
+                 // Control characters and names that are not plain NAME.png.
+                 {"wait 1\nshot greenhop\0.png\n"s, "line 2: a control character"},
+                 {"wait 1\x1b\n", "control character"}, {"char \x7f\n", "control character"},
+                 {"shot .png\n", "line 1"},     {"shot .hidden.png\n", "line 1"},
+                 {"shot a*b.png\n", "line 1"},  {"shot caf\xc3\xa9.png\n", "line 1"}};
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;
         std::string error;

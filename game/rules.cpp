@@ -1,0 +1,171 @@
+#include "game/rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/tables.h"
+#include "terrain/course_surface.h"
+#include "terrain/phob.h"
+#include "terrain/poly_terrain.h"
+#include "terrain/vector.h"
+
+namespace {
+constexpr int32_t kFrameTime = 512;       // one 16 ms frame of the physics
+constexpr int32_t kLongestFlight = 4000;  // frames a practice shot may take at most
+constexpr Fixed kSlowest = kOne / 4;
+constexpr int32_t kSpeedPrecision = 4096;  // the search ends within this part of the speed
+
+// Fill colours of the surface key: the fairway has only its green channel, the green its green
+// and blue channels.
+constexpr int32_t kFairwayColour = 0x00008000;
+constexpr int32_t kGreenColour = 0x00008080;
+
+LaunchSpeeds atAngle(int32_t theta, Fixed v) {
+    if (theta == 0) return {v, 0};  // the putter rolls the ball
+    return {mul(fixedCos(theta), v), mul(fixedSin(theta), v)};
+}
+
+// How far a club sends the ball at launch speed v: its carry, or for the putter its roll.
+Fixed reach(FlatRange& range, int32_t club, Fixed v) {
+    LaunchSpeeds launch = atAngle(clubTable[club].launchAngle, v);
+    return club == kPutter ? range.fly(launch).along : range.carry(launch);
+}
+
+// The launch speed at which the club first reaches `target`, searched upwards from `low` (a
+// speed that falls short): in steps of a tenth, then by bisection within the step. Going up in
+// small steps finds the slowest such speed: a putt's roll does not grow steadily beyond about 32
+// units/s, where faster balls can stop sooner. A target beyond the club's reach gets the fastest
+// launch.
+Fixed speedFor(FlatRange& range, int32_t club, Fixed target, Fixed low) {
+    if (target <= 0) return 0;
+    low = std::max(low, kSlowest);
+    Fixed high = low;
+    while (reach(range, club, high) < target) {
+        if (high >= kFastestLaunch) return kFastestLaunch;
+        low = high;
+        high = std::min(Fixed(high + high / 10), kFastestLaunch);
+    }
+    while (high - low > high / kSpeedPrecision) {
+        Fixed middle = low + (high - low) / 2;
+        if (reach(range, club, middle) < target)
+            low = middle;
+        else
+            high = middle;
+    }
+    return high;
+}
+
+const LaunchTable& gameTable() {
+    static const LaunchTable table;
+    return table;
+}
+}  // namespace
+
+int32_t powerStep(int32_t power) {
+    return std::clamp(power >> 15, 0, kTopPowerStep);
+}
+
+Fixed shotCarry(int32_t club, int32_t power) {
+    return Fixed(int64_t(clubTable[club].carry) * (power >> 15) / 200);
+}
+
+LaunchTable::LaunchTable() {
+    FlatRange fairway(false);
+    FlatRange green(true);
+    for (int32_t club = 0; club < kClubCount; ++club) {
+        FlatRange& range = club == kPutter ? green : fairway;
+        Fixed low = 0;
+        for (int32_t row = 1; row < kRows; ++row) {
+            Fixed target = shotCarry(club, (row * kTableStep) << 15);
+            speed_[club][row] = speedFor(range, club, target, low);
+            low = speed_[club][row];
+        }
+    }
+}
+
+LaunchSpeeds LaunchTable::at(int32_t club, int32_t power) const {
+    if (club < 0 || club >= kClubCount) return {};
+    int32_t p = powerStep(power);
+    const Fixed* row = speed_[club];
+    int32_t i = std::min(p / kTableStep, kRows - 2);
+    int32_t f = p - i * kTableStep;
+    // Without drag the carry grows in proportion to the square of the speed, and with drag
+    // still nearly so: that is what is interpolated.
+    int64_t a = int64_t(row[i]) * row[i], b = int64_t(row[i + 1]) * row[i + 1];
+    int64_t square = a + (b - a) * f / kTableStep;
+    return atAngle(clubTable[club].launchAngle, fixedSqrt(square >> 15));
+}
+
+LaunchSpeeds launchSpeeds(int32_t club, int32_t power) {
+    return gameTable().at(club, power);
+}
+
+void prepareLaunchSpeeds() {
+    gameTable();
+}
+
+int32_t clubForDistance(Fixed distance, bool onGreen) {
+    if (distance < clubTable[kWedge].carry) return onGreen ? kPutter : kWedge;
+    for (int32_t k = 0; k <= 8; ++k)
+        if (clubTable[k].carry < distance) return k == 0 ? 0 : k - 1;
+    return 8;
+}
+
+FlatRange::FlatRange(bool green) {
+    CourseSurface surface = courseSurface(green ? kGreenColour : kFairwayColour);
+    ground_ = make<VpolyTerrain>();
+    ground_->setup(512, 512, 16, 2);
+    ground_->finishEdges();
+    ground_->setTexture(0, nullptr, surface.kind);
+    ground_->setSurface(0, surface.friction, surface.bounce);
+    ball_ = make<Vphob>();
+    ball_->setTerrain(ground_);
+}
+
+FlatRange::~FlatRange() = default;
+
+FlatShot FlatRange::fly(LaunchSpeeds launch, Fixed windAhead, Fixed windRight) {
+    return play(launch, windAhead, windRight, false);
+}
+
+Fixed FlatRange::carry(LaunchSpeeds launch) {
+    return play(launch, 0, 0, true).carryAlong;
+}
+
+FlatShot FlatRange::play(LaunchSpeeds launch, Fixed windAhead, Fixed windRight, bool toLanding) {
+    ball_->setPosition(0, 0, 0);
+    ball_->setVelocity(launch.horizontal, launch.vertical, 0);
+    ball_->wind->set(windAhead, 0, windRight);
+    ball_->onGround = 0;
+    ball_->heightAboveGround = 0;
+    FlatShot shot;
+    bool landed = false;
+    Fixed last = 0;
+    int32_t still = 0;
+    Vector& p = *ball_->position;
+    Vector& v = *ball_->velocity;
+    for (int32_t i = 0; i < kLongestFlight; ++i) {
+        ball_->step(kFrameTime);
+        if (!landed && ball_->onGround) {
+            landed = true;
+            shot.carryAlong = p.x;
+            shot.carryAcross = p.z;
+            if (toLanding) break;
+        }
+        if (ball_->onGround && v.x == 0 && v.y == 0 && v.z == 0) break;
+        // The game's rest rule, with the distance along the line for the distance to the pin.
+        if (std::abs(int64_t(p.x) - last) >= kNoProgress) {
+            last = p.x;
+            still = 0;
+        } else if (++still >= kRestSteps) {
+            break;
+        }
+    }
+    shot.along = p.x;
+    shot.across = p.z;
+    if (!landed) {
+        shot.carryAlong = p.x;
+        shot.carryAcross = p.z;
+    }
+    return shot;
+}

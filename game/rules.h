@@ -1,0 +1,96 @@
+// The rules of a shot as pure functions of their inputs: the carry of a club at a meter value,
+// the launch speeds that make the game's own ball physics fly that carry, the automatic club for
+// a distance, and a shot over endless flat ground. The game and the computer player both call
+// these, so what the player practises is what the game does.
+#pragma once
+
+#include <cstdint>
+
+#include "game/tables.h"
+#include "runtime/object.h"
+#include "terrain/fixed.h"
+
+class Vphob;
+class VpolyTerrain;
+
+// A ball whose distance to the pin changes by less than this for kRestSteps steps is at rest.
+constexpr Fixed kNoProgress = 1864;  // about 0.057 units
+constexpr int32_t kRestSteps = 30;
+
+// The fastest launch (units/s). A carry that a club does not reach at this speed is cut to the
+// carry it reaches at it: the air's drag grows with the cube of the speed, so a low launch angle
+// has a longest carry, whatever the speed. (Well below the speed at which one frame of drag
+// would turn the ball round.)
+constexpr Fixed kFastestLaunch = 600 * kOne;
+
+// The meter's 100 % in 16.16 percent; the shot uses it in half-percent steps (0 .. 200).
+constexpr int32_t kFullPower = 0x640000;
+constexpr int32_t kTopPowerStep = 200;
+
+// The launch velocity of a shot, in its own frame: along the ground and upwards (units/s).
+struct LaunchSpeeds {
+    Fixed horizontal = 0;
+    Fixed vertical = 0;
+};
+
+// Where a shot over endless flat ground ends, in the shot's own frame: `along` ahead of the
+// ball, `across` to its right. The carry is the first touch of the ground.
+struct FlatShot {
+    Fixed carryAlong = 0;
+    Fixed carryAcross = 0;
+    Fixed along = 0;
+    Fixed across = 0;
+};
+
+// The half-percent step (0 .. 200) of a meter value in 16.16 percent.
+int32_t powerStep(int32_t power);
+
+// The distance a club is meant to go at a meter value: the table carry scaled by the power,
+// truncated. For the irons and the wedge it is the carry; for the putter the roll on the green.
+Fixed shotCarry(int32_t club, int32_t power);
+
+// The launch speeds of a club at a meter value, at the club's launch angle: on flat ground
+// without wind the ball carries shotCarry (the putter's ball rolls it on the green), or as far as
+// the club goes at kFastestLaunch when that is less. Read from the game's LaunchTable.
+LaunchSpeeds launchSpeeds(int32_t club, int32_t power);
+
+// Builds the game's LaunchTable now rather than at the first hit (the game does it at start-up).
+void prepareLaunchSpeeds();
+
+// The launch speed of every club at every kTableStep-th power step, each found by searching
+// with the ball physics itself for the speed that flies the step's carry; between the steps the
+// square of the speed is interpolated.
+class LaunchTable {
+  public:
+    static constexpr int32_t kTableStep = 10;
+    static constexpr int32_t kRows = kTopPowerStep / kTableStep + 1;
+
+    LaunchTable();
+    LaunchSpeeds at(int32_t club, int32_t power) const;
+
+  private:
+    Fixed speed_[kClubCount][kRows] = {};
+};
+
+// The automatic club for a distance to the pin: below the wedge's carry the putter on the green
+// and the wedge elsewhere; otherwise the shortest iron that still carries the distance, the
+// 1-iron beyond every carry.
+int32_t clubForDistance(Fixed distance, bool onGreen);
+
+// Endless flat ground of the fairway (or of the green) with a ball on it: shots played out by the
+// game's ball physics, stepped as the game steps a flight frame by frame, until the ball rests.
+class FlatRange {
+  public:
+    explicit FlatRange(bool green = false);
+    ~FlatRange();
+    // A shot along +x from (0, 0, 0) with the wind given in the shot's frame.
+    FlatShot fly(LaunchSpeeds launch, Fixed windAhead = 0, Fixed windRight = 0);
+    // The carry alone of a shot without wind (the flight is not played beyond its landing).
+    Fixed carry(LaunchSpeeds launch);
+
+  private:
+    FlatShot play(LaunchSpeeds launch, Fixed windAhead, Fixed windRight, bool toLanding);
+
+    Ref<VpolyTerrain> ground_;
+    Ref<Vphob> ball_;
+};
