@@ -167,9 +167,9 @@ hole)
     aiming || fail "no aiming screen after New game"
     # Two full shots, then putts held ever shorter, again and again: the meter's power grows
     # with the time it runs, and a putt must not roll far past the hole.
+    holds="0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 0.4 0.3 0.2 0.15 0.1 0.08"
     shots=0
-    for hold in 0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 \
-        0.4 0.3 0.2 0.15 0.1 0.08; do
+    for hold in $holds; do
         [ -f "$game_dir/greenhop" ] && break
         xdotool key Return
         sleep "$hold"
@@ -179,12 +179,21 @@ hole)
         aiming || break
     done
     [ -f "$game_dir/greenhop" ] || fail "the hole did not end after $shots shots"
-    # The Linux game after the same kind of play. Both play against the wall clock (the power
-    # meter, the wind), so their stroke counts may differ; all else must be the same, and the
-    # Windows game's strokes are the shots fired plus any penalty strokes.
-    script='wait 3000\nkey Return\nwait 6000\n'
-    for _ in $(seq 12); do script="${script}key Return\nwait 900\nkey Return\nwait 16000\n"; done
-    headless "$script"
+    # The Linux game after the same kind of play, up to the shot that ends its hole (its runs
+    # are the same to the byte, so a second run can stop there). Both play against their own
+    # clock (the power meter, the wind), so their stroke counts may differ; all else must be the
+    # same, and the Windows game's strokes are the shots fired plus any penalty strokes.
+    linux_play() {
+        script='wait 3000\nkey Return\nwait 6000\n'
+        for hold in $(echo $holds | tr ' ' '\n' | head -"$1"); do
+            script="${script}key Return\nwait $(awk "BEGIN { print int($hold * 1000) }")\nkey Return\nwait 16000\nstate\n"
+        done
+        headless "$script"
+    }
+    linux_play 20
+    linux_shots=$(grep '^frame=' "$work/linux/output" | grep -n ' hole=2 ' | head -1 | cut -d: -f1)
+    [ -n "$linux_shots" ] || fail "the Linux game did not finish the hole"
+    linux_play "$linux_shots"
     [ -f "$work/linux/greenhop" ] || fail "the Linux game did not finish the hole"
     cmp -n 2 "$game_dir/greenhop" "$work/linux/greenhop" || fail "the saved hole differs"
     cmp -i 4 "$game_dir/greenhop" "$work/linux/greenhop" || fail "the saved flags differ"
