@@ -66,6 +66,8 @@ void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, 
                            int32_t y0, int32_t x1, int32_t y1) {
     if (!frame || width <= 0 || height <= 0) return;
     pending_ = unite(pending_, Rect{x0, y0, x1, y1});
+    // A frame end with nothing held back (the sizes are this thread's own to read).
+    if (pending_.empty() && width == width_ && height == height_) return;
     if (!TryAcquireSRWLockExclusive(&lock_)) return;  // copied with the next rectangle
     if (width != width_ || height != height_) {
         picture_.assign(size_t(width) * height, 0);
@@ -78,9 +80,11 @@ void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, 
     pending_ = Rect{};
     ReleaseSRWLockExclusive(&lock_);
     if (shown.empty()) return;
-    // The window's own rectangle, doubled with the game pixels; never erased first.
-    const int32_t scale = gShell.pixelDoubling ? 2 : 1;
-    RECT area{shown.x0 * scale, shown.y0 * scale, shown.x1 * scale, shown.y1 * scale};
+    // The window's own rectangle, doubled with the game pixels; never erased first. An odd
+    // window size stretches a doubled picture by a pixel more, so take a pixel around it.
+    const int32_t scale = gShell.pixelDoubling ? 2 : 1, margin = scale - 1;
+    RECT area{shown.x0 * scale - margin, shown.y0 * scale - margin, shown.x1 * scale + margin,
+              shown.y1 * scale + margin};
     InvalidateRect(window_, &area, FALSE);
 }
 
