@@ -111,8 +111,12 @@ void Win32Display::paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool
     ReleaseSRWLockExclusive(&lock_);
 }
 
-void Win32Display::exitProcess(int32_t status) {
-    // The game thread is not stopped and the game is not destroyed: the process just ends.
+void Win32Display::exitProcess(int32_t status) { endProcess(status); }
+
+void endProcess(int32_t status) {
+    // The game thread is not stopped and the game is not destroyed. It may be inside the image
+    // decoder or the sound player, whose DLLs' detach code ExitProcess would run against locks
+    // that thread holds; end at once instead.
     std::fflush(nullptr);
-    std::_Exit(status);
+    TerminateProcess(GetCurrentProcess(), UINT(status));
 }

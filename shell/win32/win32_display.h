@@ -48,3 +48,6 @@ private:
     Rect pending_;
     std::atomic<bool> toldUnwritable_{false};
 };
+
+// Ends the process with `status` from either thread, at once.
+void endProcess(int32_t status);

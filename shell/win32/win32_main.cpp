@@ -17,12 +17,6 @@
 namespace {
 Win32Display* gWindowDisplay = nullptr;
 
-void endProcess(int status) {
-    // The game thread may still be running: end without destroying the game under it.
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Viewport* game = gGame.get();
     switch (message) {
@@ -173,5 +167,5 @@ int main(int argc, char** argv) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    endProcess(int(message.wParam));
+    endProcess(int32_t(message.wParam));
 }

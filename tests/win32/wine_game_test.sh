@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows game, as a player gets it from greenhop-windows.zip, under Wine on a virtual X
 # server; one case per call. "setup" (first) builds the zip when it is missing or old, makes a
-# throwaway prefix and unzips the game into C:\Greenhop. The Linux game, headless, gives the
+# throwaway prefix and unzips the game into a folder whose name has a space and a letter
+# beyond ASCII. The Linux game, headless, gives the
 # pictures and the settings file that the Windows game must match after the same keys.
 #
 # Environment: GREENHOP_WINE, GREENHOP_WINESERVER, GREENHOP_WINEPREFIX, GREENHOP_BUILD (the
@@ -25,7 +26,11 @@ case "$WINEPREFIX" in
     ;;
 esac
 root=$(dirname "$WINEPREFIX")
-game_dir="$WINEPREFIX/drive_c/Greenhop"
+# Folder names go through the code page both ways; the prefix's file names are UTF-8.
+export LC_ALL=C.UTF-8
+game_folder='Grün hop'
+game_dir="$WINEPREFIX/drive_c/$game_folder"
+game_exe="C:\\$game_folder\\greenhopmob.exe"
 linux_dir="$root/linux"
 work="$root/case-$case_name"
 xvfb=
@@ -57,7 +62,7 @@ start_x() {
 
 # Starts the Windows game in the background with the given arguments.
 start_game() {
-    "$GREENHOP_WINE" 'C:\Greenhop\greenhopmob.exe' "$@" >"$work/game.log" 2>&1 &
+    "$GREENHOP_WINE" "$game_exe" "$@" >"$work/game.log" 2>&1 &
     gamepid=$!
 }
 
@@ -122,7 +127,7 @@ setup)
 pictures)
     # Every compressed picture of the library as each build's decoder sees it.
     cp "$GREENHOP_WINDOWS_PICTURE_DUMP" "$WINEPREFIX/drive_c/picture_dump.exe"
-    "$GREENHOP_WINE" 'C:\picture_dump.exe' 'C:\Greenhop' 'C:\pictures.bin' >"$work/windows.txt" 2>&1 ||
+    "$GREENHOP_WINE" 'C:\picture_dump.exe' "C:\\$game_folder" 'C:\pictures.bin' >"$work/windows.txt" 2>&1 ||
         fail "the Windows decoder: $(cat "$work/windows.txt")"
     "$GREENHOP_PICTURE_DUMP" "$game_dir" "$work/linux.bin" >/dev/null || fail "the Linux decoder"
     "$GREENHOP_PICTURE_DUMP" compare "$WINEPREFIX/drive_c/pictures.bin" "$work/linux.bin" 2 ||
@@ -139,7 +144,7 @@ window)
     expect_picture down
     # A second start brings the first window to the front and ends at once.
     status=0
-    timeout 60 "$GREENHOP_WINE" 'C:\Greenhop\greenhopmob.exe' >"$work/second.log" 2>&1 || status=$?
+    timeout 60 "$GREENHOP_WINE" "$game_exe" >"$work/second.log" 2>&1 || status=$?
     [ "$status" -eq 0 ] || fail "the second start ended with status $status"
     [ "$("$GREENHOP_PROBE" count)" = 1 ] || fail "a second window opened"
     timeout 10 xdotool windowsize "$window" 400 600
@@ -203,7 +208,7 @@ hole)
         fail "$strokes strokes saved after $shots shots"
     # Every sound is asked for by its file beside the program.
     for sound in swing hit incup music; do
-        grep -q "SoundName=L\"C:\\\\\\\\Greenhop\\\\\\\\$sound\"" "$work/game.log" ||
+        grep -q "SoundName=L\"C:.*\\\\\\\\$sound\"" "$work/game.log" ||
             fail "the sound $sound was not asked for"
     done
     "$GREENHOP_PROBE" close || fail "no window to close"
