@@ -35,12 +35,16 @@ void setBasePath(const char* folder) {
 const char* basePath() { return gBasePath; }
 
 bool resolvePath(const char* name, char (&path)[kMaxPath + 1]) {
-    if (!name) return false;
+    return resolvePathIn(gBasePath, name, path);
+}
+
+bool resolvePathIn(const char* folder, const char* name, char (&path)[kMaxPath + 1]) {
+    if (!name || !folder) return false;
     if (name[0] == '/') ++name;
-    std::size_t base = std::strlen(gBasePath);
+    std::size_t base = std::strlen(folder);
     std::size_t rest = std::strlen(name);
     if (base + rest > kMaxPath) return false;
-    std::memcpy(path, gBasePath, base);
+    std::memcpy(path, folder, base);
     std::memcpy(path + base, name, rest + 1);
     return true;
 }
@@ -129,6 +133,7 @@ int32_t writeWholeFile(const char* name, const ByteArray& bytes) {
 }
 
 void setClockSource(ClockSource* clock) { gClock = clock ? clock : &gRealClock; }
+ClockSource* clockSource() { return gClock; }
 int32_t currentTimeMillis() { return gClock->now(); }
 void sleep(int32_t milliseconds) { gClock->sleep(milliseconds); }
 

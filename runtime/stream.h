@@ -17,6 +17,8 @@ constexpr int32_t kMaxPath = 259;
 
 // Applies the path rule; false when the result would be longer than kMaxPath.
 bool resolvePath(const char* name, char (&path)[kMaxPath + 1]);
+// The same rule with another folder in place of the program folder (a desktop's settings folder).
+bool resolvePathIn(const char* folder, const char* name, char (&path)[kMaxPath + 1]);
 
 // The most a data file reader takes from one file, unless it asks for another cap.
 constexpr int32_t kDataFileLimit = 4 << 20;
@@ -79,6 +81,7 @@ public:
     virtual void sleep(int32_t milliseconds) = 0;
 };
 void setClockSource(ClockSource* clock);  // null restores the real clock
+ClockSource* clockSource();               // the clock in use
 
 int32_t currentTimeMillis();
 void sleep(int32_t milliseconds);

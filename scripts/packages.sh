@@ -20,5 +20,6 @@ GAME_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-d
 # clang's sanitizer runtimes for the fuzzers.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth libx11-dev
                g++-mingw-w64-x86-64 wine64 clang libclang-rt-14-dev unzip)
-# The desktop installation's checks: the window's icon, the desktop file and the metainfo.
-TEST_PACKAGES+=(x11-utils desktop-file-utils appstream)
+# The desktop installation's checks: the window's icon and title (x11-utils), the desktop file,
+# the metainfo, the icons' sizes and the man page.
+TEST_PACKAGES+=(x11-utils desktop-file-utils appstream file groff-base)

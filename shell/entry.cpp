@@ -1,5 +1,6 @@
 #include "shell/entry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/golf.h"
@@ -22,15 +23,28 @@ bool setUpProgramFolder() {
     return true;
 }
 
+int32_t pixelFactor() { return gShell.scale > 0 ? gShell.scale : gShell.pixelDoubling ? 2 : 1; }
+
 void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height) {
-    width = gShell.pixelDoubling ? screenWidth / 2 : screenWidth;
-    height = gShell.pixelDoubling ? screenHeight / 2 : screenHeight;
+    width = screenWidth / pixelFactor();
+    height = screenHeight / pixelFactor();
+}
+
+void startWindowSize(int32_t wantWidth, int32_t wantHeight, int32_t usableWidth,
+                     int32_t usableHeight, int32_t& width, int32_t& height) {
+    width = wantWidth;
+    height = wantHeight;
+    if (usableWidth <= 0 || usableHeight <= 0) return;  // nothing known: as wanted
+    if (wantWidth <= usableWidth && wantHeight <= usableHeight) return;
+    int32_t k = std::max(1, std::min(usableWidth / 3, usableHeight / 4));
+    width = 3 * k;
+    height = 4 * k;
 }
 
 void startGame(Vdisplay* display, int32_t screenWidth, int32_t screenHeight) {
     gShell.screenWidth = screenWidth;
     gShell.screenHeight = screenHeight;
-    gShell.pixelDoubling = screenWidth >= 480;
+    gShell.pixelDoubling = gShell.scale == 0 && screenWidth >= 480;
     gDisplay = display;
     gGame = make<Golf>();
     gGame->setDisplay(gDisplay);

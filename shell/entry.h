@@ -13,6 +13,7 @@ struct ShellGlobals {
     bool pixelDoubling = false;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    int32_t scale = 0;  // a desktop's --scale N: each game pixel N x N screen pixels; 0 = none
 };
 extern ShellGlobals gShell;
 extern Ref<Vdisplay> gDisplay;
@@ -30,3 +31,12 @@ void windowResized(int32_t screenWidth, int32_t screenHeight);
 
 // The game view size for a window size.
 void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height);
+
+// Screen pixels per game pixel along each side: the --scale factor, else 2 under pixel
+// doubling, else 1.
+int32_t pixelFactor();
+
+// The window's first size: the wanted size where it fits in the usable area, else the largest
+// 3 : 4 size that does.
+void startWindowSize(int32_t wantWidth, int32_t wantHeight, int32_t usableWidth,
+                     int32_t usableHeight, int32_t& width, int32_t& height);

@@ -1,5 +1,6 @@
 // greenhopmob: the golf game. Chooses the window or the headless backend.
 #include "shell/entry.h"
+#include "shell/folders.h"
 #include "shell/headless/headless.h"
 #include "shell/options.h"
 #include "shell/sdl/sdl_display.h"
@@ -8,6 +9,9 @@ int main(int argc, char** argv) {
     Options options;
     int status = 0;
     if (!parseOptions(argc, argv, options, status)) return status;
-    if (!setUpProgramFolder()) return 1;
-    return options.headless ? runHeadless(options) : runSdl(options);
+    std::vector<std::string> missingData;
+    if (!setUpDesktopFolders(missingData)) return 1;
+    // A headless run carries on without a data file, as the game does with a damaged one; a
+    // player's window says what is missing and ends.
+    return options.headless ? runHeadless(options) : runSdl(options, missingData);
 }

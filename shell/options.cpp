@@ -6,20 +6,22 @@
 
 namespace {
 const char kUsage[] =
-    "usage: greenhopmob [--size WxH] [--fullscreen] [--platform PocketPC|Smartphone]\n"
+    "usage: greenhopmob [--size WxH] [--scale N] [--fullscreen] [--platform PocketPC|Smartphone]\n"
     "       greenhopmob --headless --script FILE [--size WxH] [--out DIR]\n"
     "       greenhopmob --headless --autoplay [--holes N] [--size WxH]\n"
     "\n"
     "  --size WxH       window size in screen pixels (default 480x640; 480 or more wide\n"
     "                   shows every game pixel as 2x2 screen pixels)\n"
     "  --fullscreen     fill the screen\n"
+    "  --scale N        each game pixel as N x N screen pixels (3 or 4), for big screens\n"
     "  --platform P     PocketPC (stylus-first labels) or Smartphone (key digits, default)\n"
     "  --headless       no window and no sound: a virtual clock and scripted input\n"
     "  --script FILE    the input script (see the README)\n"
     "  --out DIR        folder for screenshots (default: the current folder)\n"
     "  --autoplay       a computer player plays the course\n"
     "  --holes N        holes for the autoplayer to finish (1 to 18, default 18)\n"
-    "  --help, --version\n";
+    "  -h, --help       this text\n"
+    "  -v, --version    the program's version\n";
 
 bool parseNumber(const char* text, int32_t low, int32_t high, int32_t& value) {
     if (!*text) return false;
@@ -53,11 +55,11 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             ++i;
             return true;
         };
-        if (!std::strcmp(arg, "--help")) {
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             std::fputs(kUsage, stdout);
             exitStatus = 0;
             return false;
-        } else if (!std::strcmp(arg, "--version")) {
+        } else if (!std::strcmp(arg, "--version") || !std::strcmp(arg, "-v")) {
             std::puts("greenhopmob 1.06");
             exitStatus = 0;
             return false;
@@ -71,6 +73,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             if (!needValue()) return false;
             if (!parseSize(value, options.width, options.height))
                 return fail("bad size (want WxH): ", value);
+            options.sizeGiven = true;
+        } else if (!std::strcmp(arg, "--scale")) {
+            if (!needValue()) return false;
+            if (!parseNumber(value, 3, 4, options.scale)) return fail("bad scale (3 or 4): ", value);
         } else if (!std::strcmp(arg, "--platform")) {
             if (!needValue()) return false;
             if (!std::strcmp(value, "PocketPC")) options.pocketPC = true;

@@ -14,6 +14,8 @@ struct Options {
     int32_t holes = 18;     // --holes for the autoplayer
     std::string script;     // --script FILE (headless)
     std::string outDir = ".";  // --out DIR (headless screenshots)
+    bool sizeGiven = false;    // --size was on the command line
+    int32_t scale = 0;         // --scale N (3 or 4): each game pixel N x N screen pixels
 };
 
 // Parses argv. On --help or --version prints and returns 0 through `exitStatus`; on a bad

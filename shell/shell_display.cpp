@@ -6,9 +6,23 @@
 
 String* ShellDisplay::platformName() { return lit(pocketPC_ ? "PocketPC" : "Smartphone"); }
 
+namespace {
+std::string gSettingsFolder;
+bool gSettingsFolderSet = false;
+}  // namespace
+
+void setSettingsFolder(const std::string& folder) {
+    gSettingsFolder = folder;
+    gSettingsFolderSet = true;
+}
+
+const char* settingsFolder() { return gSettingsFolderSet ? gSettingsFolder.c_str() : basePath(); }
+
 int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
     // A link in the settings file's place is no settings file.
-    Ref<InputStream> stream = InputStream::open(name, kDataFileLimit, Links::kRefuse);
+    char path[kMaxPath + 1];
+    if (!name || !resolvePathIn(settingsFolder(), name->text(), path)) return 0;
+    Ref<InputStream> stream = InputStream::openPath(path, kDataFileLimit, Links::kRefuse);
     if (!stream) return 0;
     int32_t total = 0;
     while (total < bytes.length()) {
@@ -22,12 +36,13 @@ int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
 
 int32_t ShellDisplay::writeFile(Ref<String> name, ByteArray bytes) {
     if (!name) return 0;
-    if (writeWholeFile(name->text(), bytes)) return 1;
+    char path[kMaxPath + 1];
+    if (resolvePathIn(settingsFolder(), name->text(), path) && writeWholePath(path, bytes)) return 1;
     if (!reportedWriteFailure_) {
         reportedWriteFailure_ = true;
-        std::fprintf(stderr, "greenhopmob: cannot write \"%s\" in the program folder %s; "
+        std::fprintf(stderr, "greenhopmob: cannot write \"%s\" in %s; "
                      "progress and settings will not be saved\n",
-                     name->text()[0] == '/' ? name->text() + 1 : name->text(), basePath());
+                     name->text()[0] == '/' ? name->text() + 1 : name->text(), settingsFolder());
     }
     return 0;
 }

@@ -21,3 +21,8 @@ private:
 // The folder of the running program, ending with its separator (empty when it cannot be found).
 // One implementation per platform.
 std::string programFolder();
+
+// The folder that holds the settings file, ending with "/". Until it is set the settings file
+// lies in the program folder (basePath).
+void setSettingsFolder(const std::string& folder);
+const char* settingsFolder();

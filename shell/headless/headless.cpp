@@ -16,7 +16,7 @@
 #include "shell/input.h"
 #include "shell/options.h"
 #include "shell/shell_display.h"
-#include "tools/png/png_file.h"
+#include "png/png_file.h"
 
 namespace {
 void finish(int status) {

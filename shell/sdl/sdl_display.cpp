@@ -1,14 +1,20 @@
 #include "shell/sdl/sdl_display.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/stream.h"
+#include "png/png_file.h"
 #include "shell/wave.h"
 
 SdlDisplay::~SdlDisplay() {
     if (texture_) SDL_DestroyTexture(texture_);
+}
+
+void SdlDisplay::pauseAudio(bool pause) {
+    if (audio_) SDL_PauseAudioDevice(audio_, pause ? 1 : 0);
 }
 
 Uint32 SdlDisplay::paintEvent() {
@@ -36,8 +42,10 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
     if (!frame || width <= 0 || height <= 0) return;
     pending_ = unite(pending_, Rect{x0, y0, x1, y1});
     if (pending_.empty()) return;  // a frame end with nothing held back
+    // The window thread holds the lock only to copy what changed out of the picture; a frame
+    // that finds it busy leaves its rectangle for the next frame end, which every frame has.
     std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
-    if (!guard.owns_lock()) return;  // copied with the next rectangle
+    if (!guard.owns_lock()) return;
     if (width != width_ || height != height_) {
         picture_.assign(size_t(width) * height, 0);
         width_ = width;
@@ -45,8 +53,8 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
         pending_ = Rect{0, 0, width, height};
     }
     copyRect(frame, pending_);
+    noteChanged(pending_);
     pending_ = Rect{};
-    changed_ = true;
     guard.unlock();
     if (!paintPosted_.exchange(true)) {
         SDL_Event event{};
@@ -55,30 +63,115 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
     }
 }
 
-void SdlDisplay::paint(SDL_Renderer* renderer, int32_t screenWidth, int32_t screenHeight,
-                       bool doubled) {
-    paintPosted_.store(false);
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (width_ <= 0 || height_ <= 0) return;
-        if (!texture_ || textureWidth_ != width_ || textureHeight_ != height_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, width_, height_);
-            textureWidth_ = width_;
-            textureHeight_ = height_;
-            changed_ = true;
-        }
-        if (!texture_) return;
-        if (changed_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), width_ * 4);
-        changed_ = false;
+void SdlDisplay::noteChanged(const Rect& r) {
+    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
+    if (c.empty()) return;
+    // A few rectangles are uploaded one by one; beyond that, their union at once.
+    if (changed_.size() >= kMaxChanged) {
+        for (const Rect& other : changed_) c = unite(c, other);
+        changed_.clear();
     }
+    changed_.push_back(c);
+}
+
+bool SdlDisplay::takeChanges(bool whole) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (width_ <= 0 || height_ <= 0) return false;
+    if (shownWidth_ != width_ || shownHeight_ != height_) {
+        shown_.assign(picture_.size(), 0);
+        shownWidth_ = width_;
+        shownHeight_ = height_;
+        whole = true;
+    }
+    if (whole) changed_.assign(1, Rect{0, 0, width_, height_});
+    taken_ = changed_;
+    changed_.clear();
+    for (const Rect& r : taken_)
+        for (int32_t y = r.y0; y < r.y1; ++y)
+            std::memcpy(&shown_[size_t(y) * width_ + r.x0], &picture_[size_t(y) * width_ + r.x0],
+                        size_t(r.x1 - r.x0) * 4);
+    return true;
+}
+
+bool SdlDisplay::paint(SDL_Renderer* renderer, int32_t screenWidth, int32_t screenHeight,
+                       int32_t factor, bool force) {
+    paintPosted_.store(false);
+    bool newTexture = !texture_ || textureWidth_ != shownWidth_ || textureHeight_ != shownHeight_;
+    if (!takeChanges(newTexture)) return false;
+    if (!texture_ || textureWidth_ != shownWidth_ || textureHeight_ != shownHeight_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     shownWidth_, shownHeight_);
+        textureWidth_ = shownWidth_;
+        textureHeight_ = shownHeight_;
+        taken_.assign(1, Rect{0, 0, shownWidth_, shownHeight_});
+    }
+    if (!texture_) return false;
+    // Only what the game presented since the last paint goes to the texture.
+    for (const Rect& r : taken_) {
+        SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_UpdateTexture(texture_, &area, &shown_[size_t(r.y0) * shownWidth_ + r.x0],
+                          shownWidth_ * 4);
+    }
+    if (taken_.empty() && !force) return false;  // nothing new: the screen already shows it
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_Rect target{0, 0, doubled ? screenWidth : textureWidth_,
-                    doubled ? screenHeight : textureHeight_};
+    // Doubled: stretched over the whole window; otherwise each game pixel is factor x factor.
+    SDL_Rect target{0, 0, factor == 2 ? screenWidth : textureWidth_ * factor,
+                    factor == 2 ? screenHeight : textureHeight_ * factor};
     SDL_RenderCopy(renderer, texture_, nullptr, &target);
     SDL_RenderPresent(renderer);
+    return true;
+}
+
+bool SdlDisplay::paintWindow(SDL_Window* window, int32_t factor, bool force) {
+    paintPosted_.store(false);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen) return false;
+    // A new window surface (or an exposed window) is drawn whole.
+    bool whole = force || screen != lastScreen_ || screenWidth_ != screen->w ||
+                 screenHeight_ != screen->h || surfaceWidth_ != shownWidth_ ||
+                 surfaceHeight_ != shownHeight_;
+    if (!takeChanges(whole)) return false;
+    if (whole || surfaceWidth_ != shownWidth_ || surfaceHeight_ != shownHeight_) {
+        SDL_FillRect(screen, nullptr, 0);
+        taken_.assign(1, Rect{0, 0, shownWidth_, shownHeight_});
+        lastScreen_ = screen;
+        screenWidth_ = screen->w;
+        screenHeight_ = screen->h;
+        surfaceWidth_ = shownWidth_;
+        surfaceHeight_ = shownHeight_;
+    }
+    if (taken_.empty()) return false;  // nothing new: the screen already shows it
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        shown_.data(), shownWidth_, shownHeight_, 32, shownWidth_ * 4, SDL_PIXELFORMAT_RGB888);
+    if (!picture) return false;
+    std::vector<SDL_Rect> areas;
+    for (const Rect& r : taken_) {
+        SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_Rect to{r.x0 * factor, r.y0 * factor, from.w * factor, from.h * factor};
+        if (factor == 1) SDL_BlitSurface(picture, &from, screen, &to);
+        else SDL_BlitScaled(picture, &from, screen, &to);
+        // The blit cuts `to` to the window; only that part is sent.
+        if (to.w > 0 && to.h > 0) areas.push_back(to);
+    }
+    SDL_FreeSurface(picture);
+    if (areas.empty()) return false;
+    // Only the changed parts of the window go to the screen.
+    SDL_UpdateWindowSurfaceRects(window, areas.data(), int(areas.size()));
+    return true;
+}
+
+bool SdlDisplay::screenshot(const std::string& path) {
+    std::vector<uint32_t> picture;
+    int32_t width = 0, height = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        picture = picture_;
+        width = width_;
+        height = height_;
+    }
+    return width > 0 && height > 0 && writePng(path, picture.data(), width, height, false);
 }
 
 void SdlDisplay::openAudio() {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "shell/shell_display.h"
@@ -23,8 +24,21 @@ public:
     void openAudio();
     // Bytes of sound still waiting to be played; ~0 without a sound device.
     Uint32 queuedAudioBytes() const { return audio_ ? SDL_GetQueuedAudioSize(audio_) : ~0u; }
-    // Window thread: copies the presented picture into the texture and shows it.
-    void paint(SDL_Renderer* renderer, int32_t screenWidth, int32_t screenHeight, bool doubled);
+    // Window thread: stops or restarts the sound device while the window is not in front.
+    void pauseAudio(bool pause);
+    // Window thread: copies what was presented since the last paint into the texture and shows
+    // the picture, each game pixel as factor x factor screen pixels (2: stretched over the
+    // screen size). Shows nothing when nothing changed, unless `force` (the window was exposed).
+    // True when it showed the picture.
+    bool paint(SDL_Renderer* renderer, int32_t screenWidth, int32_t screenHeight, int32_t factor,
+               bool force);
+
+    // The same drawn straight into the window's surface, sending only the changed parts of the
+    // window to the screen: for screens drawn without a graphics processor.
+    bool paintWindow(SDL_Window* window, int32_t factor, bool force);
+
+    // Window thread: writes the last presented picture, in game pixels, as a PNG file.
+    bool screenshot(const std::string& path);
 
     // The event type that asks the window thread to paint.
     static Uint32 paintEvent();
@@ -35,24 +49,39 @@ private:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
     void copyRect(const int32_t* frame, const Rect& r);
+    void noteChanged(const Rect& r);
+    // Window thread: copies what changed (everything when `whole`) into `shown_` and lists it in
+    // `taken_`; false before the first picture.
+    bool takeChanges(bool whole);
+    static constexpr size_t kMaxChanged = 8;
     static Rect unite(const Rect& a, const Rect& b);
 
-    // The last presented picture, written by the game thread under `lock_` and read by the
-    // window thread under it; the game thread only ever tries the lock, so it never waits.
+    // The last presented picture, written by the game thread under `lock_` and copied out by the
+    // window thread under it; the game thread only tries the lock, a few times within 2 ms,
+    // and never blocks on it.
     std::mutex lock_;
     std::vector<uint32_t> picture_;
     int32_t width_ = 0, height_ = 0;
-    bool changed_ = false;
+    std::vector<Rect> changed_;  // parts of the picture not yet in the texture
     // Game thread only: a rectangle that could not be copied yet because the lock was busy.
     Rect pending_;
     std::atomic<bool> paintPosted_{false};
 
     SDL_Texture* texture_ = nullptr;
     int32_t textureWidth_ = 0, textureHeight_ = 0;
+    // Window thread only: its copy of the picture and what changed in it since the last paint.
+    std::vector<uint32_t> shown_;
+    int32_t shownWidth_ = 0, shownHeight_ = 0;
+    std::vector<Rect> taken_;
+    SDL_Surface* lastScreen_ = nullptr;
+    int32_t screenWidth_ = 0, screenHeight_ = 0;    // of the window surface last drawn
+    int32_t surfaceWidth_ = 0, surfaceHeight_ = 0;  // the picture size last drawn there
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec audioSpec_{};
 };
 
-// Runs the whole desktop program; returns the exit status.
+// Runs the whole desktop program; returns the exit status. With `missingData` not empty it
+// only tells the player (on standard error and, when there is a display, in a message box)
+// and returns 1.
 struct Options;
-int runSdl(const Options& options);
+int runSdl(const Options& options, const std::vector<std::string>& missingData);

@@ -1,9 +1,8 @@
 #include "shell/sdl/sdl_keys.h"
 
-#include <png.h>
-
 #include <string>
 
+#include "png/png_file.h"
 #include "runtime/stream.h"
 #include "shell/input.h"
 
@@ -31,22 +30,14 @@ void setWindowIcon(SDL_Window* window) {
     const std::string base = basePath();
     for (const std::string& path : {base + "icons/greenhopmob-64.png",
                                     base + "../icons/hicolor/64x64/apps/greenhopmob.png"}) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) continue;
-        if (image.width != 64 || image.height != 64) {
-            png_image_free(&image);
-            continue;
-        }
-        image.format = PNG_FORMAT_BGRA;  // little-endian words of 0xAARRGGBB
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!icon) {
-            png_image_free(&image);
-            return;
-        }
-        bool read = png_image_finish_read(&image, nullptr, icon->pixels, icon->pitch, nullptr);
-        if (read) SDL_SetWindowIcon(window, icon);
+        PngPixels picture;
+        std::string error;
+        if (!readPng(path, picture, error) || picture.width != 64 || picture.height != 64) continue;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture.rgba.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!icon) return;
+        SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
-        if (read) return;
+        return;
     }
 }

@@ -80,9 +80,9 @@ void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, 
     pending_ = Rect{};
     ReleaseSRWLockExclusive(&lock_);
     if (shown.empty()) return;
-    // The window's own rectangle, doubled with the game pixels; never erased first. An odd
-    // window size stretches a doubled picture by a pixel more, so take a pixel around it.
-    const int32_t scale = gShell.pixelDoubling ? 2 : 1, margin = scale - 1;
+    // The window's own rectangle, doubled (or scaled) with the game pixels; never erased first.
+    // A window size that is no multiple stretches the picture by a pixel more: take one around.
+    const int32_t scale = pixelFactor(), margin = scale > 1 ? 1 : 0;
     RECT area{shown.x0 * scale - margin, shown.y0 * scale - margin, shown.x1 * scale + margin,
               shown.y1 * scale + margin};
     InvalidateRect(window_, &area, FALSE);

@@ -27,7 +27,7 @@ public:
     void tellUnwritable();
 
     // Window thread, on the paint message: shows the last presented picture, stretched to the
-    // whole client area under pixel doubling, else unscaled at the top-left corner.
+    // whole client area under pixel doubling (or a scale), else unscaled at the top-left corner.
     void paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled);
 
 private:

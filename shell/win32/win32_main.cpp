@@ -34,7 +34,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             HDC dc = BeginPaint(window, &paint);
             if (game && gWindowDisplay)
                 gWindowDisplay->paint(dc, gShell.screenWidth, gShell.screenHeight,
-                                      gShell.pixelDoubling);
+                                      pixelFactor() > 1);
             EndPaint(window, &paint);
             return 0;
         }
@@ -49,11 +49,14 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_CHAR:
             characterMessage(game, int32_t(wParam));
             return 0;
+        // The stylus point in game pixels: the halving of pixel doubling, or a --scale's factor.
         case WM_LBUTTONDOWN:
-            stylusDownMessage(game, LOWORD(lParam), HIWORD(lParam), gShell.pixelDoubling);
+            stylusDownMessage(game, LOWORD(lParam) / pixelFactor(), HIWORD(lParam) / pixelFactor(),
+                              false);
             return 0;
         case WM_LBUTTONUP:
-            stylusUpMessage(game, LOWORD(lParam), HIWORD(lParam), gShell.pixelDoubling);
+            stylusUpMessage(game, LOWORD(lParam) / pixelFactor(), HIWORD(lParam) / pixelFactor(),
+                            false);
             return 0;
         case Win32Display::kUnwritableMessage:
             if (gWindowDisplay) gWindowDisplay->tellUnwritable();
@@ -104,10 +107,24 @@ Placement placementFor(const Options& options) {
         return p;
     }
     p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    RECT r{0, 0, options.width, options.height};
-    AdjustWindowRectEx(&r, p.style, FALSE, 0);
-    p.width = r.right - r.left;
-    p.height = r.bottom - r.top;
+    int32_t wantWidth = options.width, wantHeight = options.height;
+    if (!options.sizeGiven && options.scale > 0) {
+        wantWidth = 240 * options.scale;  // the handheld's 240 x 320 view, each pixel N x N
+        wantHeight = 320 * options.scale;
+    }
+    // A size of one's own is taken as asked; the default one must fit the desktop's work area
+    // with the window's frame.
+    RECT frame{0, 0, 0, 0}, work{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, p.style, FALSE, 0);
+    int32_t usableWidth = 0, usableHeight = 0;
+    if (!options.sizeGiven && SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        usableWidth = (work.right - work.left) - (frame.right - frame.left);
+        usableHeight = (work.bottom - work.top) - (frame.bottom - frame.top);
+    }
+    int32_t width = 0, height = 0;
+    startWindowSize(wantWidth, wantHeight, usableWidth, usableHeight, width, height);
+    p.width = width + (frame.right - frame.left);
+    p.height = height + (frame.bottom - frame.top);
     return p;
 }
 
@@ -141,6 +158,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!setUpProgramFolder()) return 1;
+    gShell.scale = options.scale;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     Names names;
     if (!loadNames(instance, names)) return 0;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "png/png_file.h"
 #include "tests/images/library_writer.h"
 
 namespace {
@@ -28,16 +28,12 @@ ToolRun runInspector(const std::string& arguments) {
 
 // RGBA bytes of a PNG, row-major; empty when it cannot be read.
 std::vector<uint8_t> readPng(const std::string& path, uint32_t& width, uint32_t& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> pixels;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-    image.format = PNG_FORMAT_RGBA;
-    pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-    width = image.width;
-    height = image.height;
-    return pixels;
+    PngPixels png;
+    std::string error;
+    if (!readPng(path, png, error)) return {};
+    width = uint32_t(png.width);
+    height = uint32_t(png.height);
+    return png.rgba;
 }
 }  // namespace
 

@@ -1,12 +1,11 @@
 // Reads a PNG screenshot back for the end-to-end tests.
 #pragma once
 
-#include <png.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "png/png_file.h"
 
 struct Picture {
     int32_t width = 0;
@@ -16,16 +15,16 @@ struct Picture {
 };
 
 inline bool readPng(const std::string& path, Picture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> buffer(size_t(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
-    picture.width = int32_t(image.width);
-    picture.height = int32_t(image.height);
-    picture.pixels.resize(buffer.size());
-    for (size_t i = 0; i < buffer.size(); ++i) picture.pixels[i] = buffer[i] & 0xFFFFFF;
+    PngPixels png;
+    std::string error;
+    if (!readPng(path, png, error)) return false;
+    picture.width = png.width;
+    picture.height = png.height;
+    picture.pixels.resize(size_t(png.width) * png.height);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const uint8_t* p = &png.rgba[i * 4];
+        picture.pixels[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
     return true;
 }
 

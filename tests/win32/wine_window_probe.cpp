@@ -9,7 +9,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "png/png_file.h"
 #include "tests/shell/png_read.h"
 
 namespace {
@@ -61,17 +61,6 @@ bool grab(Display* display, Picture& g) {
             g.pixels[size_t(y) * g.width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
     XDestroyImage(image);
     return true;
-}
-
-bool writePng(const std::string& path, const Picture& p) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(p.width);
-    image.height = png_uint_32(p.height);
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> bgra(p.pixels.size());
-    for (size_t i = 0; i < bgra.size(); ++i) bgra[i] = p.pixels[i] | 0xFF000000u;
-    return png_image_write_to_file(&image, path.c_str(), 0, bgra.data(), 0, nullptr) != 0;
 }
 
 int channelGap(uint32_t a, uint32_t b) {
@@ -155,14 +144,14 @@ int main(int argc, char** argv) {
             seen = g;
             last = mismatch(g, reference, box);
             if (last.empty() == wantMatch) {
-                writePng(argv[3], g);
+                writePng(argv[3], g.pixels.data(), g.width, g.height, false);
                 return 0;
             }
             if (last.empty()) last = "the window still shows the picture";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!seen.pixels.empty()) writePng(argv[3], seen);
+    if (!seen.pixels.empty()) writePng(argv[3], seen.pixels.data(), seen.width, seen.height, false);
     std::fprintf(stderr, "wine_window_probe: %s\n", last.c_str());
     return 1;
 }

@@ -1,9 +1,9 @@
 #include "tools/courses/rgb_image.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "png/png_file.h"
 
 RgbImage::RgbImage(int width, int height, uint32_t fill)
     : width_(std::max(width, 0)),
@@ -36,31 +36,5 @@ RgbImage RgbImage::scaled(int factor) const {
 }
 
 bool RgbImage::writePng(const std::string& path) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    // Allocated before setjmp so that an error jump leaves nothing to destroy.
-    std::vector<png_byte> row(static_cast<size_t>(width_) * 3);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            const uint32_t p = get(x, y);
-            row[x * 3] = static_cast<png_byte>(p >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return ::writePng(path, pixels_.data(), width_, height_, false);
 }

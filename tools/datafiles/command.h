@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/png/png_file.h"
+#include "png/png_file.h"
 
 // A command gets its arguments after the command name and returns the exit status:
 // 0 done, 1 unreadable or malformed input (after printing one line naming the file),

@@ -1,5 +1,5 @@
 // Source art files: 8-bit RGBA PNG with the picture's anchor (hot spot) in a text chunk
-// "anchor" holding "x y".
+// "anchor" holding "x y", read and written through the PNG module.
 #pragma once
 
 #include <optional>
