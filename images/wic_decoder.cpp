@@ -1,6 +1,7 @@
 // The compressed colour stream of 'j' pictures is a baseline JPEG; on Windows the Windows Imaging
 // Component decodes it, so the game needs no decoder library of its own there.
 #include <windows.h>
+// Only after windows.h:
 #include <wincodec.h>
 
 #include "images/decoders.h"
@@ -28,8 +29,7 @@ IWICImagingFactory* factory() {
         // A thread that already runs COM in another mode can still make the factory.
         if (SUCCEEDED(started) || started == RPC_E_CHANGED_MODE) {
             if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_IWICImagingFactory,
-                                        reinterpret_cast<void**>(&made))))
+                                        IID_IWICImagingFactory, reinterpret_cast<void**>(&made))))
                 made = nullptr;
         }
     }

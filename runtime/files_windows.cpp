@@ -1,8 +1,8 @@
 // Opening data files and writing whole files on Windows. Paths are the game's 8-bit paths in the
 // process's code page, as the C library reads them.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -55,13 +55,15 @@ Ref<InputStream> InputStream::openPath(const char* path, int32_t limit, Links li
     std::wstring wide = widePath(path);
     if (wide.empty()) return nullptr;
     // With kRefuse a link is opened as itself, so that it can be recognised and left alone.
-    DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    DWORD flags =
+        FILE_ATTRIBUTE_NORMAL | (links == Links::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
     bool known = GetFileInformationByHandle(handle, &info) != 0;
-    if (known && links == Links::kRefuse && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (known && links == Links::kRefuse &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         CloseHandle(handle);
         return nullptr;
     }

@@ -50,8 +50,7 @@ int32_t Win32Display::playSound(Ref<String> name) {
 Win32Display::Rect Win32Display::unite(const Rect& a, const Rect& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 void Win32Display::copyRect(const int32_t* frame, const Rect& r) {
@@ -111,7 +110,9 @@ void Win32Display::paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool
     ReleaseSRWLockExclusive(&lock_);
 }
 
-void Win32Display::exitProcess(int32_t status) { endProcess(status); }
+void Win32Display::exitProcess(int32_t status) {
+    endProcess(status);
+}
 
 void endProcess(int32_t status) {
     // The game thread is not stopped and the game is not destroyed. It may be inside the image

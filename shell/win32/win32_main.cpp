@@ -1,6 +1,7 @@
 // greenhopmob.exe: the game in a Windows desktop window. The first thread runs the window and
 // its messages; the game runs on a second thread, as on the handheld.
 #include <windows.h>
+// Only after windows.h:
 #include <mmsystem.h>
 
 #include <cstdio>

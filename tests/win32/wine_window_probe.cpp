@@ -27,7 +27,8 @@ void findWindows(Display* display, Window window, std::vector<Window>& found) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
         XWindowAttributes attributes;
-        if (std::strcmp(name, "Greenhop") == 0 && XGetWindowAttributes(display, window, &attributes) &&
+        if (std::strcmp(name, "Greenhop") == 0 &&
+            XGetWindowAttributes(display, window, &attributes) &&
             attributes.map_state == IsViewable)
             found.push_back(window);
         XFree(name);
@@ -80,7 +81,8 @@ struct Box {
 // pixel within 4 levels per channel, except at most one in a thousand (where scaling may round
 // differently).
 std::string mismatch(const Picture& window, const Picture& reference, Box box) {
-    int scale = window.width == 2 * reference.width && window.height == 2 * reference.height ? 2 : 1;
+    int scale =
+        window.width == 2 * reference.width && window.height == 2 * reference.height ? 2 : 1;
     if (window.width != reference.width * scale || window.height != reference.height * scale)
         return "window is " + std::to_string(window.width) + "x" + std::to_string(window.height) +
                ", the picture " + std::to_string(reference.width) + "x" +
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     if (mode == "close") return closeWindow(display);
     if ((mode != "match" && mode != "differs") || (argc != 4 && argc != 8)) return 2;
     Box box;
-    if (argc == 8) box = Box{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
+    if (argc == 8)
+        box = Box{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
     Picture reference;
     if (!readPng(argv[2], reference)) {
         std::fprintf(stderr, "wine_window_probe: cannot read %s\n", argv[2]);
