@@ -1,0 +1,201 @@
+// greenhopmob in a browser: the page (page.js) fetches the data files into the in-memory file
+// system, then starts main with the window size and platform as command-line options. The game
+// loop runs on the page's thread; every sleep of the game yields to the page (Asyncify), so
+// input, painting and resizes happen between frames.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/golf.h"
+#include "images/ilib.h"
+#include "images/picture.h"
+#include "runtime/stream.h"
+#include "shell/entry.h"
+#include "shell/input.h"
+#include "shell/options.h"
+#include "shell/web/web_autoplay.h"
+#include "shell/web/web_display.h"
+#include "shell/web/web_keys.h"
+#include "terrain/terrain_view.h"
+
+namespace {
+WebDisplay* gWebDisplay = nullptr;
+
+double gLastYield = 0;
+// The longest the game may keep the page's thread before it is made to yield.
+constexpr double kLongestTurnMs = 50;
+
+void yieldToPage(int32_t milliseconds) {
+    if (gWebDisplay) gWebDisplay->flush();
+    emscripten_sleep(unsigned(std::max(milliseconds, 0)));
+    gLastYield = emscripten_get_now();
+}
+
+class PageClock : public ClockSource {
+  public:
+    int32_t now() override {
+        double t = emscripten_get_now();
+        // A frame that overruns never sleeps; the page still needs its turn.
+        if (t - gLastYield > kLongestTurnMs) {
+            yieldToPage(0);
+            t = emscripten_get_now();
+        }
+        return int32_t(uint32_t(uint64_t(t)));
+    }
+    // The game waits for its next frame: the computer player's turn, if it plays, then the page's.
+    void sleep(int32_t milliseconds) override {
+        autoplayFrame();
+        yieldToPage(milliseconds);
+    }
+};
+
+// The page writes a key's DOM name here before it calls webKeyDown or webKeyUp.
+char gKeyName[32];
+constexpr int32_t kCtrl = 1, kAltOrMeta = 2;
+
+// Terrain render timings of the bench mode, in milliseconds: minimum, median, mean.
+double gBenchTimes[3];
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE char* webKeyName() {
+    return gKeyName;
+}
+EMSCRIPTEN_KEEPALIVE int32_t webKeyNameSize() {
+    return int32_t(sizeof gKeyName);
+}
+
+// A key went down; 1 when the page should not give it to the browser as well.
+EMSCRIPTEN_KEEPALIVE int32_t webKeyDown(int32_t modifiers) {
+    gKeyName[sizeof gKeyName - 1] = 0;
+    if (modifiers & kCtrl) return isAcceleratorKey(gKeyName) ? 1 : 0;
+    if (modifiers & kAltOrMeta) return 0;
+    int32_t virtualKey = virtualKeyForDomKey(gKeyName);
+    if (virtualKey) desktopKeyDownMessage(gGame.get(), virtualKey);
+    int32_t character = characterForDomKey(gKeyName);
+    if (character) characterMessage(gGame.get(), character);
+    return virtualKey || character ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t webKeyUp(int32_t modifiers) {
+    gKeyName[sizeof gKeyName - 1] = 0;
+    if (modifiers & (kCtrl | kAltOrMeta)) return 0;
+    int32_t virtualKey = virtualKeyForDomKey(gKeyName);
+    if (virtualKey) keyUpMessage(gGame.get(), virtualKey);
+    return virtualKey ? 1 : 0;
+}
+
+// The stylus (mouse or touch) at (x, y) CSS pixels from the canvas's top-left corner.
+EMSCRIPTEN_KEEPALIVE void webStylus(int32_t down, int32_t x, int32_t y) {
+    x = std::max(x, 0), y = std::max(y, 0);
+    if (down)
+        stylusDownMessage(gGame.get(), x, y, gShell.pixelDoubling);
+    else
+        stylusUpMessage(gGame.get(), x, y, gShell.pixelDoubling);
+}
+
+EMSCRIPTEN_KEEPALIVE void webResize(int32_t width, int32_t height) {
+    if (width > 0 && height > 0) windowResized(width, height);
+}
+
+// The game's state number, and its view size, for the page's tests and bench mode.
+EMSCRIPTEN_KEEPALIVE int32_t webGameState() {
+    return gGame ? int32_t(gGame->state) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int32_t webGameWidth() {
+    return gGame ? gGame->getWidth() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t webGameHeight() {
+    return gGame ? gGame->getHeight() : 0;
+}
+
+// The game's one-line state summary ("state=6 hole=1 ..."), as the headless shell prints it.
+EMSCRIPTEN_KEEPALIVE const char* webStateLine() {
+    static Ref<String> line;
+    line = gGame ? gGame->stateSummary() : nullptr;
+    return line ? line->text() : "";
+}
+
+// A point in game pixels where a tap hits the golfer (x, y), or (0, 0), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const int32_t* webGolferPoint() {
+    static int32_t point[2];
+    point[0] = point[1] = 0;
+    if (gGame) golferTapPoint(*gGame, point[0], point[1]);
+    return point;
+}
+
+// Picture n of the image library as decoded now: width, height and the address of its pixel
+// words; null when it is not decoded (decoding needs the page, which is busy with this call).
+EMSCRIPTEN_KEEPALIVE const int32_t* webDecodedPicture(int32_t n) {
+    static int32_t answer[3];
+    if (!gGame || !gGame->images || n < 0 || n >= gGame->images->pictureCount()) return nullptr;
+    Ref<Vpicture> picture = gGame->images->getImage(n);
+    if (!picture || picture->pixels.empty()) return nullptr;
+    answer[0] = picture->width;
+    answer[1] = picture->height;
+    answer[2] = int32_t(reinterpret_cast<intptr_t>(picture->pixels.data()));
+    return answer;
+}
+
+// Times `count` full renders of the game's terrain view as the camera stands now (after a quarter
+// as many untimed ones), in batches of
+// ten (the page's clock is coarse); per render, the minimum, median and mean over the batches in
+// milliseconds, or null when there is no terrain view yet.
+EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
+    constexpr int32_t kBatch = 10;
+    if (!gGame || !gGame->view || count < kBatch) return nullptr;
+    Ref<Vterrain> view = gGame->view;
+    int32_t width = view->getWidth(), height = view->getHeight();
+    IntArray target(width * height);
+    // The browser compiles hot code a second time, optimised, in the background: warm up first.
+    for (int32_t i = 0; i < count / 4; ++i)
+        view->render(target, width, height, 0, 0, width, height);
+    std::vector<double> times;
+    for (int32_t i = 0; i < count / kBatch; ++i) {
+        double start = emscripten_get_now();
+        for (int32_t k = 0; k < kBatch; ++k)
+            view->render(target, width, height, 0, 0, width, height);
+        times.push_back((emscripten_get_now() - start) / kBatch);
+    }
+    double sum = 0;
+    for (double t : times) sum += t;
+    std::sort(times.begin(), times.end());
+    gBenchTimes[0] = times.front();
+    gBenchTimes[1] = times[times.size() / 2];
+    gBenchTimes[2] = sum / double(times.size());
+    return gBenchTimes;
+}
+}
+
+int main(int argc, char** argv) {
+    // "--autoplay N" and "--autoplay-touch N" are the page's own (on the desktop the player
+    // belongs to headless runs); the rest is the game's command line.
+    std::vector<char*> args;
+    int32_t autoplayHoles = 0;
+    bool touch = false;
+    for (int i = 0; i < argc; ++i) {
+        bool keys = std::strcmp(argv[i], "--autoplay") == 0;
+        bool taps = std::strcmp(argv[i], "--autoplay-touch") == 0;
+        if ((keys || taps) && i + 1 < argc) {
+            autoplayHoles = std::clamp(std::atoi(argv[++i]), 1, 18);
+            touch = taps;
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    Options options;
+    int status = 0;
+    if (!parseOptions(int(args.size()), args.data(), options, status)) return status;
+    setBasePath(kWebProgramFolder);
+    static PageClock clock;
+    setClockSource(&clock);
+    gLastYield = emscripten_get_now();
+    gWebDisplay = new WebDisplay(options.pocketPC);
+    if (autoplayHoles > 0) startAutoplay(autoplayHoles, touch);
+    startGame(gWebDisplay, options.width, options.height);
+    gGame->run();
+    return 0;
+}
