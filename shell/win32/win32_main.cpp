@@ -5,8 +5,6 @@
 #include <mmsystem.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "game/golf.h"
 #include "shell/entry.h"
