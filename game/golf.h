@@ -55,6 +55,9 @@ public:
     // to hold back (its window was busy) is shown even when nothing new is drawn after it, as
     // with a modal menu waiting for its key.
     int32_t waitFrame(int32_t milliseconds) override;
+    // Renders a terrain view that needs it whole first (on every render thread), so that the
+    // wipe's bands only copy it.
+    void wipeAcross() override;
 
     virtual void rotateAim(int32_t delta);
     virtual void hitBall();

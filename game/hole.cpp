@@ -130,6 +130,14 @@ void Golf::redrawTerrainView() {
     if (view) view->redraw();
 }
 
+void Golf::wipeAcross() {
+    // The layout pass marks the view dirty when its camera moved; the wipe's own pass then
+    // finds nothing new. Band by band the view would be rendered 8 columns at a time.
+    updateLayout(0, 0, kOne);
+    if (view && view->parent.get() == this) view->redraw();
+    Viewport::wipeAcross();
+}
+
 void Golf::startHole() {
     holeLabel->setNumber(holeIndex + 1);
     strokes = 0;

@@ -4,6 +4,7 @@
 #include "shell/headless/headless.h"
 #include "shell/options.h"
 #include "shell/sdl/sdl_display.h"
+#include "terrain/ground_renderer.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options, status)) return status;
     std::vector<std::string> missingData;
     if (!setUpDesktopFolders(missingData)) return 1;
+    GroundRenderer::setThreads(renderThreads(options));
     // A headless run carries on without a data file, as the game does with a damaged one; a
     // player's window says what is missing and ends.
     return options.headless ? runHeadless(options) : runSdl(options, missingData);

@@ -1,8 +1,14 @@
 #include "shell/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 const char kUsage[] =
@@ -20,6 +26,8 @@ const char kUsage[] =
     "  --out DIR        folder for screenshots (default: the current folder)\n"
     "  --autoplay       a computer player plays the course\n"
     "  --holes N        holes for the autoplayer to finish (1 to 18, default 18)\n"
+    "  --threads N      threads that render the terrain (1 to 8; default: the cores\n"
+    "                   available, at most 8)\n"
     "  -h, --help       this text\n"
     "  -v, --version    the program's version\n";
 
@@ -32,11 +40,23 @@ bool parseNumber(const char* text, int32_t low, int32_t high, int32_t& value) {
     return true;
 }
 
+constexpr int32_t kMostRenderThreads = 8;
+
 bool fail(const char* what, const char* detail) {
     std::fprintf(stderr, "greenhopmob: %s%s\n%s", what, detail, kUsage);
     return false;
 }
 }  // namespace
+
+int32_t renderThreads(const Options& options) {
+    if (options.threads > 0) return options.threads;
+    int32_t cores = int32_t(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+#endif
+    return std::clamp(cores, 1, kMostRenderThreads);
+}
 
 bool parseSize(const std::string& text, int32_t& width, int32_t& height) {
     size_t x = text.find('x');
@@ -92,6 +112,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
         } else if (!std::strcmp(arg, "--holes")) {
             if (!needValue()) return false;
             if (!parseNumber(value, 1, 18, options.holes)) return fail("bad hole count: ", value);
+        } else if (!std::strcmp(arg, "--threads")) {
+            if (!needValue()) return false;
+            if (!parseNumber(value, 1, kMostRenderThreads, options.threads))
+                return fail("bad thread count (1 to 8): ", value);
         } else {
             return fail("unknown argument: ", arg);
         }

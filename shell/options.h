@@ -16,11 +16,17 @@ struct Options {
     std::string outDir = ".";  // --out DIR (headless screenshots)
     bool sizeGiven = false;    // --size was on the command line
     int32_t scale = 0;         // --scale N (3 or 4): each game pixel N x N screen pixels
+    // --threads N: threads that render the terrain, 1 to 8; the default is the cores available
+    // to the process, at most 8.
+    int32_t threads = 0;
 };
 
 // Parses argv. On --help or --version prints and returns 0 through `exitStatus`; on a bad
 // command line prints what is wrong and returns 2. Returns true when the program should run.
 bool parseOptions(int argc, char** argv, Options& options, int& exitStatus);
+
+// The terrain render threads to use: the --threads value, else the cores available, at most 8.
+int32_t renderThreads(const Options& options);
 
 // "WxH" with both parts from 1 to 10000.
 bool parseSize(const std::string& text, int32_t& width, int32_t& height);

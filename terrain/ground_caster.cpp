@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "images/ilib.h"
 #include "terrain/height_map.h"
-#include "terrain/poly_terrain.h"
-#include "terrain/terrain_view.h"
 #include "terrain/texel_math.h"
 #include "runtime/wrapping.h"
 
@@ -17,98 +14,80 @@ namespace {
 constexpr int32_t kFirstDistance = 320;  // 20 units ahead, in 1/16 units
 constexpr int32_t kLastDistance = 8176;  // about 511 units: the whole map
 constexpr int32_t kLongestStep = 32;
-constexpr int32_t kTexels = 32 * 32;
 constexpr uint32_t kNoSky = 0xFF000000u;  // black and farthest, before a sky gradient is set
-constexpr int32_t kKindOfGreen = 4;       // never filtered
-constexpr int32_t kChunk = 64;            // columns cast before their sky is filled row by row
 constexpr int32_t kHighestGround = 255 << 12;
-
-const int32_t kBlankTexture[kTexels] = {};
-
 
 bool sideBySideAllowed = true;
 }  // namespace
-
-GroundCaster::GroundCaster(Vterrain& view) : view_(view) {
-    terrain_ = view.terrain.get();
-    textures_ = view.textureLibrary.get();
-    if (terrain_ && terrain_->heightCells.length() == kHeightMapBytes) {
-        heights_ = terrain_->heightCells.data();
-        defaultHeight_ = terrain_->defaultHeight;
-    }
-}
 
 void GroundCaster::allowSideBySide(bool allowed) {
     sideBySideAllowed = allowed;
 }
 
-void GroundCaster::render(const IntArray& buffer, int32_t bufferWidth, int32_t x0, int32_t y0,
-                          int32_t x1, int32_t y1) {
-    if (bufferWidth <= 0) return;
-    int32_t rows = buffer.length() / bufferWidth;
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, bufferWidth);
-    y1 = std::min(y1, rows);
-    if (x0 >= x1 || y0 >= y1) return;
-    if (terrain_) {
-        terrain_->invalidateCache();
-        lookUpTexture(-1, -1);  // the outside's texture until the first real lookup
-    }
-    if (heights_ && x1 - x0 >= kLanes && y1 - y0 <= kMostLaneRows && sideBySide()) {
+void GroundCaster::prepare(const GroundScene& scene) {
+    if (int32_t(cursors_.size()) < scene.regionRows) cursors_.resize(size_t(scene.regionRows));
+    int32_t rows = scene.y1 - scene.y0;
+    if (scene.heights && scene.sideBySide && rows > 0 && rows <= kMostLaneRows) {
         // A column has at most one hit per row it paints, and one more that finds no row left.
         // One slot more for the record each lane writes, hit or not, at every step with hits.
-        laneCapacity_ = y1 - y0 + 2;
-        laneHits_ = Array<GroundHit>(kLanes * laneCapacity_);
+        laneCapacity_ = rows + 2;
+        if (laneHits_.size() < size_t(kLanes) * size_t(laneCapacity_))
+            laneHits_.resize(size_t(kLanes) * size_t(laneCapacity_));
+    } else {
+        laneCapacity_ = 0;
     }
-    for (int32_t chunk = x0; chunk < x1; chunk += kChunk)
-        renderChunk(buffer.data(), bufferWidth, chunk, std::min(chunk + kChunk, x1), y0, y1);
 }
 
-void GroundCaster::renderChunk(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1,
-                               int32_t y0, int32_t y1) {
-    const ShortArray& tops = view_.columnTops;
-    bool ownBuffer = !view_.frameBuffer.empty();
-    // Each column's sky runs from its last ground row up to `lo`; it is filled row by row for the
-    // chunk, which touches the buffer in order.
-    int16_t skyEnd[kChunk], skyStart[kChunk];
-    int32_t top[kChunk];
-    uint32_t cast[kChunk / kLanes + 1] = {};
-    for (int32_t x = x0; x < x1; ++x) {
-        int32_t columnTop = x < tops.length() ? tops[x] : 0;
-        int32_t lim = std::max(columnTop, y0);
-        skyStart[x - x0] = int16_t(ownBuffer ? lim : y0);
-        top[x - x0] = y1;  // next row to write, counting down
-        if (lim - 2 < y1 && heights_) cast[(x - x0) / kLanes] |= 1u << ((x - x0) % kLanes);
-    }
-    for (int32_t x = x0; x < x1; x += kLanes) {
-        uint32_t bits = cast[(x - x0) / kLanes];
-        if (bits == 0) continue;
-        if (x + kLanes <= x1 && !laneHits_.empty()) {
-            castSideBySide(bufferWidth, x, y0, y1, bits, top + (x - x0));
-            for (int32_t k = 0; k < kLanes; ++k) {
-                if (bits & (1u << k))
-                    paintHits(pixels, bufferWidth, x + k, y1, laneHits_.data() + k * laneCapacity_,
-                              laneCount_[k]);
+void GroundCaster::renderColumns(const GroundScene& scene, int32_t x0, int32_t x1) {
+    constexpr int32_t kMostColumns = 64;
+    // Each column's sky runs from its last ground row up to `lo`; it is filled row by row for a
+    // group of columns, which touches the buffer in order.
+    int16_t skyEnd[kMostColumns], skyStart[kMostColumns];
+    int32_t top[kMostColumns];
+    for (; x0 < x1; x0 += kMostColumns) {
+        int32_t end = std::min(x1, x0 + kMostColumns);
+        uint32_t cast[kMostColumns / kLanes] = {};
+        span_ = Vpolyn::RegionSpan{};
+        texture_ = scene.texture[0];
+        filtered_ = scene.filtered[0];
+        for (int32_t x = x0; x < end; ++x) {
+            int32_t columnTop = x < scene.topsLength ? scene.tops[x] : 0;
+            int32_t lim = std::max(columnTop, scene.y0);
+            skyStart[x - x0] = int16_t(scene.ownBuffer ? lim : scene.y0);
+            top[x - x0] = scene.y1;  // next row to write, counting down
+            if (lim - 2 < scene.y1 && scene.heights)
+                cast[(x - x0) / kLanes] |= 1u << ((x - x0) % kLanes);
+        }
+        for (int32_t x = x0; x < end; x += kLanes) {
+            uint32_t bits = cast[(x - x0) / kLanes];
+            if (bits == 0) continue;
+            if (laneCapacity_ > 0) {
+                // Lanes beyond the columns have no bit in `cast` and stay idle.
+                castSideBySide(scene, x, bits, top + (x - x0));
+                for (int32_t k = 0; k < kLanes; ++k) {
+                    if (bits & (1u << k))
+                        paintHits(scene, x + k, scene.y1, laneHits_.data() + k * laneCapacity_,
+                                  laneCount_[k]);
+                }
+                continue;
             }
-            continue;
+            for (int32_t k = 0; k < kLanes && x + k < end; ++k) {
+                if (bits & (1u << k)) top[x + k - x0] = castColumn(scene, x + k);
+            }
         }
-        for (int32_t k = 0; k < kLanes && x + k < x1; ++k) {
-            if (bits & (1u << k)) top[x + k - x0] = castColumn(pixels, bufferWidth, x + k, y0, y1);
+        for (int32_t x = x0; x < end; ++x) {
+            int32_t row = top[x - x0];
+            if (scene.y0 == 0 && (cast[(x - x0) / kLanes] & (1u << ((x - x0) % kLanes))) &&
+                x < scene.topsLength)
+                scene.tops[x] = int16_t(row);
+            skyEnd[x - x0] = int16_t(row);
         }
+        fillSky(scene, x0, end, skyStart, skyEnd);
     }
-    for (int32_t x = x0; x < x1; ++x) {
-        int32_t row = top[x - x0];
-        if (y0 == 0 && (cast[(x - x0) / kLanes] & (1u << ((x - x0) % kLanes))) && x < tops.length())
-            tops[x] = int16_t(row);
-        skyEnd[x - x0] = int16_t(row);
-    }
-    fillSky(pixels, bufferWidth, x0, x1, skyStart, skyEnd);
 }
 
-void GroundCaster::fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int32_t x1,
-                           const int16_t* start, const int16_t* end) const {
-    const IntArray& sky = view_.skyColours;
+void GroundCaster::fillSky(const GroundScene& scene, int32_t x0, int32_t x1, const int16_t* start,
+                           const int16_t* end) {
     int32_t first = INT32_MAX, last = INT32_MIN;
     for (int32_t k = 0; k < x1 - x0; ++k) {
         if (start[k] >= end[k]) continue;
@@ -116,27 +95,27 @@ void GroundCaster::fillSky(int32_t* pixels, int32_t bufferWidth, int32_t x0, int
         last = std::max<int32_t>(last, end[k]);
     }
     for (int32_t r = first; r < last; ++r) {
-        int32_t colour = r < sky.length() ? sky[r] : int32_t(kNoSky);
-        int32_t* row = pixels + r * bufferWidth + x0;
+        int32_t colour = r < scene.skyRows ? scene.sky[r] : int32_t(kNoSky);
+        int32_t* row = scene.pixels + r * scene.bufferWidth + x0;
         for (int32_t k = 0; k < x1 - x0; ++k) {
             if (start[k] <= r && r < end[k]) row[k] = colour;
         }
     }
 }
 
-int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t y0,
-                                 int32_t y1) {
-    const HeightCell* const map = heights_;
-    const Fixed outside = defaultHeight_;
+int32_t GroundCaster::castColumn(const GroundScene& scene, int32_t x) {
+    const HeightCell* const map = scene.heights;
+    const Fixed outside = scene.defaultHeight;
+    const int32_t y0 = scene.y0, y1 = scene.y1;
     // Ground-plane step of one distance unit (1/16 of a unit) for this column.
-    int32_t l = (x - (bufferWidth >> 1)) * 4;
-    int32_t m = (wrapMul(l, view_.cosine) >> 15) - ((-view_.sine) >> 4);
-    int32_t o = (wrapMul(l, view_.sine) >> 15) + ((-view_.cosine) >> 4);
-    int32_t t0 = (view_.horizon - y1) * 4;
+    int32_t l = (x - (scene.bufferWidth >> 1)) * 4;
+    int32_t m = (wrapMul(l, scene.cosine) >> 15) - ((-scene.sine) >> 4);
+    int32_t o = (wrapMul(l, scene.sine) >> 15) + ((-scene.cosine) >> 4);
+    int32_t t0 = (scene.horizon - y1) * 4;
 
-    int32_t u = wrapAdd(view_.worldX, kFirstDistance * m);
-    int32_t a = wrapAdd(view_.worldZ, kFirstDistance * o);
-    int32_t w = wrapAdd(view_.worldY, kFirstDistance * t0);
+    int32_t u = wrapAdd(scene.eyeX, kFirstDistance * m);
+    int32_t a = wrapAdd(scene.eyeZ, kFirstDistance * o);
+    int32_t w = wrapAdd(scene.eyeY, kFirstDistance * t0);
     // The step c (4c is the slope change per row over one step) and b, one row's worth of height.
     int32_t t = t0, b = 4 * kFirstDistance, c = 1, e = kFirstDistance;
     bool mayDouble = true;
@@ -179,7 +158,7 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
             // out afterwards, hit by hit in the same order.
             mayDouble = false;
             if (count == kHitBatch) {
-                paintRow = paintHits(pixels, bufferWidth, x, paintRow, hits, count);
+                paintRow = paintHits(scene, x, paintRow, hits, count);
                 count = 0;
             }
             GroundHit& hit = hits[count++];
@@ -192,7 +171,7 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
             while (w < ground) {
                 if (painted == rowsLeft) {
                     hit.word |= painted << 1;
-                    paintHits(pixels, bufferWidth, x, paintRow, hits, count);
+                    paintHits(scene, x, paintRow, hits, count);
                     return y0;
                 }
                 ++painted;
@@ -207,24 +186,24 @@ int32_t GroundCaster::castColumn(int32_t* pixels, int32_t bufferWidth, int32_t x
         a = g;
         e += c;
     }
-    paintHits(pixels, bufferWidth, x, paintRow, hits, count);
+    paintHits(scene, x, paintRow, hits, count);
     return y0 + rowsLeft;
 }
 
-int32_t GroundCaster::paintHits(int32_t* pixels, int32_t bufferWidth, int32_t x, int32_t row,
+int32_t GroundCaster::paintHits(const GroundScene& scene, int32_t x, int32_t row,
                                 const GroundHit* hits, int32_t count) {
-    const HeightCell* const map = heights_;
-    const Fixed outside = defaultHeight_;
+    const HeightCell* const map = scene.heights;
+    const Fixed outside = scene.defaultHeight;
+    const int32_t bufferWidth = scene.bufferWidth;
     for (int32_t k = 0; k < count; ++k) {
         const GroundHit& hit = hits[k];
         Fixed f = hit.f, g = hit.g;
-        int32_t xs = f >> 11;
-        if ((g >> 15) != spanRow_ || xs < spanStart_ || xs >= spanEnd_) lookUpTexture(f, g);
+        if (!span_.contains(f, g)) lookUpTexture(scene, f, g);
         int32_t slope =
             (hit.ground - heightInCells(map, outside, wrapAdd(f, kOne), wrapAdd(g, kOne))) >> 1;
         int32_t colour = groundColour(texture_, f, g, (hit.word & 1) && filtered_, slope);
         colour |= hit.word & int32_t(0xFF000000u);
-        int32_t* p = pixels + row * bufferWidth + x;
+        int32_t* p = scene.pixels + row * bufferWidth + x;
         int32_t painted = (hit.word >> 1) & 0x7FFFFF;
         row -= painted;
         for (; painted > 0; --painted) {
@@ -305,9 +284,10 @@ struct RayLanes {
 };
 
 // Where castColumn starts the rays of the columns x .. x + 7 whose bits are set in `cast`.
-GREENHOP_AVX2 inline void startLanes(RayLanes& r, const Vterrain& view, int32_t bufferWidth,
-                                     int32_t x, int32_t y0, int32_t y1, uint32_t cast) {
-    __m256i l = _mm256_slli_epi32(_mm256_add_epi32(lanesOf(x - (bufferWidth >> 1)),
+GREENHOP_AVX2 inline void startLanes(RayLanes& r, const GroundScene& view, int32_t x,
+                                     uint32_t cast) {
+    const int32_t y0 = view.y0, y1 = view.y1;
+    __m256i l = _mm256_slli_epi32(_mm256_add_epi32(lanesOf(x - (view.bufferWidth >> 1)),
                                                    _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
                                   2);
     r.m = _mm256_sub_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(l, lanesOf(view.cosine)), 15),
@@ -315,9 +295,9 @@ GREENHOP_AVX2 inline void startLanes(RayLanes& r, const Vterrain& view, int32_t 
     r.o = _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(l, lanesOf(view.sine)), 15),
                            lanesOf((-view.cosine) >> 4));
     int32_t t0 = (view.horizon - y1) * 4;
-    r.u = _mm256_add_epi32(lanesOf(view.worldX), _mm256_mullo_epi32(r.m, lanesOf(kFirstDistance)));
-    r.a = _mm256_add_epi32(lanesOf(view.worldZ), _mm256_mullo_epi32(r.o, lanesOf(kFirstDistance)));
-    r.w = lanesOf(wrapAdd(view.worldY, wrapMul(kFirstDistance, t0)));
+    r.u = _mm256_add_epi32(lanesOf(view.eyeX), _mm256_mullo_epi32(r.m, lanesOf(kFirstDistance)));
+    r.a = _mm256_add_epi32(lanesOf(view.eyeZ), _mm256_mullo_epi32(r.o, lanesOf(kFirstDistance)));
+    r.w = lanesOf(wrapAdd(view.eyeY, wrapMul(kFirstDistance, t0)));
     r.t = lanesOf(t0);
     r.b = lanesOf(4 * kFirstDistance);
     r.c = lanesOf(1);
@@ -434,33 +414,34 @@ GREENHOP_AVX2 inline void lanesTops(const RayLanes& r, int32_t y0, uint32_t cast
 
 // Two groups of eight lanes march together, so that one group's height lookups overlap the
 // other's.
-GREENHOP_AVX2 void GroundCaster::castSideBySide(int32_t bufferWidth, int32_t x, int32_t y0,
-                                                int32_t y1, uint32_t cast, int32_t* top) {
-    const __m256i outside = lanesOf(defaultHeight_);
+GREENHOP_AVX2 void GroundCaster::castSideBySide(const GroundScene& scene, int32_t x,
+                                                uint32_t cast, int32_t* top) {
+    const __m256i outside = lanesOf(scene.defaultHeight);
+    const HeightCell* const heights = scene.heights;
     HitLists first, second;
     for (int32_t k = 0; k < 8; ++k) {
         first.next[k] = laneHits_.data() + k * laneCapacity_;
         second.next[k] = laneHits_.data() + (k + 8) * laneCapacity_;
     }
     RayLanes r0, r1;
-    startLanes(r0, view_, bufferWidth, x, y0, y1, cast & 0xFF);
-    startLanes(r1, view_, bufferWidth, x + 8, y0, y1, cast >> 8);
+    startLanes(r0, scene, x, cast & 0xFF);
+    startLanes(r1, scene, x + 8, cast >> 8);
     for (;;) {
         bool on0 = !_mm256_testz_si256(r0.active, r0.active);
         bool on1 = !_mm256_testz_si256(r1.active, r1.active);
         if (on0 && on1) {
-            stepLanes(r0, heights_, outside, first);
-            stepLanes(r1, heights_, outside, second);
+            stepLanes(r0, heights, outside, first);
+            stepLanes(r1, heights, outside, second);
         } else if (on0) {
-            stepLanes(r0, heights_, outside, first);
+            stepLanes(r0, heights, outside, first);
         } else if (on1) {
-            stepLanes(r1, heights_, outside, second);
+            stepLanes(r1, heights, outside, second);
         } else {
             break;
         }
     }
-    lanesTops(r0, y0, cast & 0xFF, top);
-    lanesTops(r1, y0, cast >> 8, top + 8);
+    lanesTops(r0, scene.y0, cast & 0xFF, top);
+    lanesTops(r1, scene.y0, cast >> 8, top + 8);
     for (int32_t k = 0; k < 8; ++k) {
         laneCount_[k] = int32_t(first.next[k] - (laneHits_.data() + k * laneCapacity_));
         laneCount_[k + 8] = int32_t(second.next[k] - (laneHits_.data() + (k + 8) * laneCapacity_));
@@ -472,36 +453,21 @@ bool GroundCaster::sideBySide() {
     return supported && sideBySideAllowed;
 }
 #else
-void GroundCaster::castSideBySide(int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t*) {}
+void GroundCaster::castSideBySide(const GroundScene&, int32_t, uint32_t, int32_t*) {}
 
 bool GroundCaster::sideBySide() {
     return false;
 }
 #endif
 
-void GroundCaster::lookUpTexture(Fixed f, Fixed g) {
+// Outside the map the region is 0 and the span is left empty, so that the next hit inside the
+// map looks its region up again: the cached texture always belongs to the cached span.
+void GroundCaster::lookUpTexture(const GroundScene& scene, Fixed f, Fixed g) {
     int32_t index = 0;
-    if (uint32_t(f) <= 0xFFFFFF && uint32_t(g) <= 0xFFFFFF) index = terrain_->regionAt(f, g);
-    index &= kIndexSlots - 1;  // an edge word's index field holds 0..63
-    if (!indexTexture_[index]) {
-        int32_t kind = terrain_->kindOf(index);
-        indexTexture_[index] = textureOfKind(kind);
-        indexFiltered_[index] = kind != kKindOfGreen;
-    }
-    texture_ = indexTexture_[index];
-    filtered_ = indexFiltered_[index];
-    VpolyTerrain::LookupSpan span = terrain_->lookupSpan();
-    spanRow_ = span.row;
-    spanStart_ = span.start;
-    spanEnd_ = span.end;
-}
-
-const int32_t* GroundCaster::textureOfKind(int32_t kind) {
-    if (!textures_ || kind < 0 || kind >= kKindSlots) return kBlankTexture;
-    if (!kindKnown_[kind]) {
-        kindKnown_[kind] = true;
-        Ref<Vpicture> picture = textures_->getPixels(kind);
-        if (picture && picture->pixels.length() >= kTexels) kindPixels_[kind] = picture->pixels;
-    }
-    return kindPixels_[kind].empty() ? kBlankTexture : kindPixels_[kind].data();
+    span_ = Vpolyn::RegionSpan{};
+    if (scene.regions && uint32_t(f) <= 0xFFFFFF && uint32_t(g) <= 0xFFFFFF)
+        index = scene.regions->findRegion(f, g, cursors_.data(), span_);
+    index &= GroundScene::kIndexSlots - 1;  // an edge word's index field holds 0..63
+    texture_ = scene.texture[index];
+    filtered_ = scene.filtered[index];
 }

@@ -55,13 +55,8 @@ class VpolyTerrain : public Vpolyn {
     // Colour index under the point: 0 outside the polygon, else the cached or looked-up region.
     int32_t surfaceIndexAt(Fixed x, Fixed z);
     int32_t kindOf(int32_t index) const { return textureImage(index); }
-    // The span of the region lookup cache: [start, end) in 1/16 pixels on polygon row `row`.
-    struct LookupSpan {
-        int32_t row = -1;
-        int32_t start = 0;
-        int32_t end = 0;
-    };
-    LookupSpan lookupSpan() const { return {cacheRow_, cacheStart_, cacheEnd_}; }
+    // The span of the region lookup cache.
+    const RegionSpan& lookupSpan() const { return cache_; }
     Fixed frictionOf(int32_t index) const { return entry(friction, index); }
     Fixed bounceOf(int32_t index) const { return entry(bounce, index); }
     // The course surface key: turns every palette colour in use into its surface (texture from

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "terrain/ground_caster.h"
+#include "terrain/ground_renderer.h"
 #include "terrain/poly_terrain.h"
 #include "runtime/wrapping.h"
 
@@ -108,8 +108,7 @@ void Vterrain::paintSprites(IntArray buffer, int32_t bufferWidth, int32_t buffer
 void Vterrain::render(IntArray buffer, int32_t bufferWidth, int32_t bufferHeight, int32_t x0,
                       int32_t y0, int32_t x1, int32_t y1) {
     (void)bufferHeight;
-    GroundCaster caster(*this);
-    caster.render(buffer, bufferWidth, x0, y0, x1, y1);
+    GroundRenderer::render(*this, buffer, bufferWidth, x0, y0, x1, y1);
 }
 
 int32_t Vterrain::getHeading() {

@@ -129,7 +129,21 @@ int32_t Vpolyn::finishEdges() {
     }
     filling_ = false;
     for (int32_t r = 0; r < rows_; ++r) cursor_[r] = rowStart_[r];
-    return rowStart_[rows_];
+    int32_t used = rowStart_[rows_];
+    regionsInUse_ = 1;
+    for (int32_t i = 0; i < used; ++i) regionsInUse_ |= uint64_t(1) << edgeIndex(edges_[i]);
+    if (reach_.length() < used) reach_ = IntArray(used);
+    // Without the table (memory short) every lookup scans its row from the start.
+    if (reach_.length() < used) return used;
+    for (int32_t r = 0; r < rows_; ++r) {
+        int32_t furthest = 0;
+        for (int32_t i = rowStart_[r]; i < rowStart_[r + 1]; ++i) {
+            int32_t wx = edgeX(edges_[i]);
+            furthest = std::max({furthest, wx, wx + edgeDx(edges_[i])});
+            reach_[i] = furthest;
+        }
+    }
+    return used;
 }
 
 int32_t Vpolyn::colorAt(Fixed x, Fixed y) {
@@ -151,6 +165,7 @@ void Vpolyn::setup(int32_t w, int32_t h, int32_t capacity, int32_t colours) {
         std::fill(rowStart_.begin(), rowStart_.begin() + rows + 1, 0);
     }
     invalidateCache();
+    regionsInUse_ = 1;
     filling_ = rowStart_.length() >= rows + 1 && cursor_.length() >= rows + 1;
     rows_ = filling_ ? rows : 0;
     if (!filling_) return;
@@ -205,73 +220,60 @@ Vpolyn* Vpolyn::setTexture(int32_t index, Ref<Vilib> library, int32_t image) {
     return this;
 }
 
-int32_t Vpolyn::regionAt(Fixed x, Fixed y) {
+// The scan from a row's first crossing steps over every crossing that lies left of the point
+// and stops at the first that does not; the region is that of the last crossing stepped over (0
+// before the first). A row of one crossing wholly left of the point is region 0. The cursor only
+// says where a scan may resume: at a crossing all of whose predecessors reach no further right
+// than the point, where the scan from the row's start arrives with the same region.
+int32_t Vpolyn::findRegion(Fixed x, Fixed y, int32_t* cursors, RegionSpan& span) const {
     int32_t xs = x >> 11;
     int32_t row = y >> 15;
-    cacheRow_ = row;
-    cacheStart_ = 0;
-    if (row < 0 || row >= rows_ || filling_) {
-        cacheEnd_ = INT32_MAX;
-        cacheIndex_ = 0;
-        return 0;
-    }
+    span.row = row;
+    span.start = 0;
+    span.end = INT32_MAX;
+    span.index = 0;
+    if (row < 0 || row >= rows_ || filling_) return 0;
     const int32_t* words = edges_.data();
+    const int32_t* reach = reach_.data();
     int32_t begin = rowStart_[row];
     int32_t end = rowStart_[row + 1];
-    int32_t i = std::clamp(cursor_[row], begin, end);
-    if (i >= end) {
-        cacheEnd_ = INT32_MAX;
-        cacheIndex_ = 0;
-        return 0;
-    }
-
-    // Step back to a crossing wholly left of the point, or to the row's first crossing.
-    int32_t index = 0;
-    bool leftOfAll = false;
-    for (;;) {
-        int32_t wx = edgeX(words[i]);
-        if (wx <= xs && wx + edgeDx(words[i]) < xs) break;
-        if (i == begin) {
-            leftOfAll = true;
-            break;
-        }
-        cursor_[row] = i - 1;
-        i -= 1;
-    }
-    if (!leftOfAll) {
-        int32_t wx = edgeX(words[i]);
-        int32_t wend = wx + edgeDx(words[i]);
-        index = edgeIndex(words[i]);
-        cacheStart_ = std::max(wx, wend);
-        i += 1;
-        if (i == end) {
-            cacheEnd_ = INT32_MAX;
-            cacheIndex_ = 0;
+    if (begin >= end) return 0;
+    if (end - begin == 1) {
+        int32_t wx = edgeX(words[begin]), wend = wx + edgeDx(words[begin]);
+        if (wx <= xs && wend < xs) {
+            span.start = std::max(wx, wend + 1);
             return 0;
         }
     }
 
-    // Step forward over every crossing that lies left of the point.
-    int32_t last = i;
-    while (i < end) {
-        last = i;
+    int32_t i = begin;
+    if (reach_.length() >= end) {
+        i = std::clamp(cursors[row], begin, end);
+        while (i > begin && reach[i - 1] > xs) --i;
+    }
+    int32_t index = i > begin ? edgeIndex(words[i - 1]) : 0;
+    int32_t furthest = i > begin ? reach[i - 1] : 0;
+    for (; i < end; ++i) {
         int32_t word = words[i];
         int32_t wx = edgeX(word);
         int32_t dx = edgeDx(word);
         int32_t wend = wx + dx;
         if (xs < wx && xs <= wend) break;
         if (!(xs >= wx && xs >= wend)) {
+            // The boundary passes through the point's 1/16 pixel: compare at the point's height.
             Fixed boundary = (wx << 11) + (((y & 0x7FFF) * dx) >> 4);
             if (x < boundary) break;
         }
-        cursor_[row] = i;
         index = edgeIndex(word);
-        cacheStart_ = std::max(wx, wend);
-        i += 1;
+        furthest = std::max({furthest, wx, wend});
     }
-    int32_t lastX = edgeX(words[last]);
-    cacheEnd_ = std::min(lastX, lastX + edgeDx(words[last]));
-    cacheIndex_ = index;
+    cursors[row] = i;
+    // Right of everything before i and left of both ends of crossing i, the scan ends alike.
+    span.start = furthest;
+    if (i < end) span.end = std::min(edgeX(words[i]), edgeX(words[i]) + edgeDx(words[i]));
+    // Wholly right of a lone crossing the region is 0 (above).
+    if (i == end && end - begin == 1) span.end = edgeX(words[begin]) + edgeDx(words[begin]) + 1;
+    span.index = index;
     return index;
 }
 

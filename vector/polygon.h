@@ -67,20 +67,30 @@ class Vpolyn : public Vsprite {
     // Keeps the library (releasing the previous one) and sets the image number of the index.
     virtual Vpolyn* setTexture(int32_t index, Ref<Vilib> library, int32_t image);
 
+    // The lookup cache: the colour index of [start, end) (1/16 px) on polygon row `row`.
+    struct RegionSpan {
+        int32_t index = 0;
+        int32_t start = 0;
+        int32_t end = 0;
+        int32_t row = -1;
+        bool contains(Fixed x, Fixed y) const {
+            return row == (y >> 15) && start <= (x >> 11) && (x >> 11) < end;
+        }
+    };
+
     // Colour index of the region under the point (Fixed polygon pixels); refreshes the lookup
     // cache. Callers first try the cache themselves (cacheHit, or lookupRegion which does both).
-    int32_t regionAt(Fixed x, Fixed y);
-    bool cacheHit(Fixed x, Fixed y) const {
-        return cacheRow_ == (y >> 15) && cacheStart_ <= (x >> 11) && (x >> 11) < cacheEnd_;
-    }
-    int32_t cachedIndex() const { return cacheIndex_; }
-    int32_t lookupRegion(Fixed x, Fixed y) { return cacheHit(x, y) ? cacheIndex_ : regionAt(x, y); }
+    // The answer is that of a scan from the row's first crossing, whatever was asked before.
+    int32_t regionAt(Fixed x, Fixed y) { return findRegion(x, y, cursor_.data(), cache_); }
+    bool cacheHit(Fixed x, Fixed y) const { return cache_.contains(x, y); }
+    int32_t cachedIndex() const { return cache_.index; }
+    int32_t lookupRegion(Fixed x, Fixed y) { return cacheHit(x, y) ? cache_.index : regionAt(x, y); }
     // Forgets the cached span so that the next lookup asks regionAt.
-    void invalidateCache() {
-        cacheRow_ = -1;
-        cacheStart_ = 0;
-        cacheEnd_ = 0;
-    }
+    void invalidateCache() { cache_ = RegionSpan{}; }
+    // regionAt with the caller's own state: `cursors` holds one entry per row (any values: they
+    // only say where a row's scan may resume) and `span` receives the new cache span. Reads the
+    // polygon only, so readers on several threads each bring their own.
+    int32_t findRegion(Fixed x, Fixed y, int32_t* cursors, RegionSpan& span) const;
 
     // Palette entry, 0 for indices outside the palette.
     int32_t paletteColor(int32_t index) const {
@@ -99,17 +109,15 @@ class Vpolyn : public Vsprite {
     bool acceptsEdges() const {
         return filling_ && (gapSize_ > 0 || edgeCapacity_ + kEdgeGrowth <= kMaxEdgeWords);
     }
+    // Bit i is set when colour index i is the region of some point (index 0 always is).
+    uint64_t regionsInUse() const { return regionsInUse_; }
     int32_t textureImage(int32_t index) const {
         return index >= 0 && index < textureImages_.length() ? textureImages_[index] : 0;
     }
     const Ref<Vilib>& textureLibrary() const { return textureLibrary_; }
 
   protected:
-    // Lookup cache: the region of [cacheStart_, cacheEnd_) (1/16 px) on row cacheRow_.
-    int32_t cacheIndex_ = 0;
-    int32_t cacheStart_ = 0;
-    int32_t cacheEnd_ = 0;
-    int32_t cacheRow_ = 0;
+    RegionSpan cache_;  // the lookup cache
     IntArray palette_;  // 0xAARRGGBB per colour index; entry 0 is 0 (outside)
     int32_t colorCount_ = 0;
     IntArray edges_;  // edge words, rows in order, with the gap while filling
@@ -126,7 +134,11 @@ class Vpolyn : public Vsprite {
     IntArray textureImages_;  // image number per colour index
     Fixed widthFixed_ = 0;
     IntArray rowStart_;  // rows_ + 1 entries; [rows_] is the end of the used buffer
-    IntArray cursor_;    // last crossing found per row by regionAt
+    IntArray cursor_;    // per row: where regionAt's last scan of it stopped
+    // Per buffer position: the largest x (1/16 px) that this crossing or any earlier one of its
+    // row reaches. A point at or right of it is right of all those crossings.
+    IntArray reach_;
+    uint64_t regionsInUse_ = 1;
     int32_t rows_ = 0;
     bool filling_ = false;  // between setup and finishEdges
 

@@ -144,6 +144,10 @@ TEST(Options, CommandLines) {
         {{"--holes", "19", "--headless", "--autoplay"}, false, 2},
         {{"--bogus"}, false, 2},
         {{"--size"}, false, 2},
+        {{"--threads", "3"}, true, 2},
+        {{"--threads", "0"}, false, 2},
+        {{"--threads", "9"}, false, 2},
+        {{"--threads", "two"}, false, 2},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv{const_cast<char*>("greenhopmob")};
@@ -163,4 +167,17 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(options.width, 320);
     EXPECT_EQ(options.height, 240);
     EXPECT_TRUE(options.pocketPC);
+}
+
+// --threads is taken as given; without it the cores available decide, at most 8.
+TEST(Options, RenderThreads) {
+    Options options;
+    int32_t automatic = renderThreads(options);
+    EXPECT_GE(automatic, 1);
+    EXPECT_LE(automatic, 8);
+    int status = 0;
+    const char* argv[] = {"greenhopmob", "--threads", "5"};
+    ASSERT_TRUE(parseOptions(3, const_cast<char**>(argv), options, status));
+    EXPECT_EQ(options.threads, 5);
+    EXPECT_EQ(renderThreads(options), 5);
 }

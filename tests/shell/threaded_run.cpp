@@ -17,6 +17,7 @@
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/shell_display.h"
+#include "terrain/ground_renderer.h"
 
 namespace {
 class WindowDisplay : public ShellDisplay {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     if (!setUpProgramFolder()) return 1;
     std::string data = argc > 2 ? std::string(argv[2]) + "/" : "";
     if (!data.empty()) setBasePath(data.c_str());
+    // The terrain rendered by a pool of workers, as the game does on a machine of several cores.
+    GroundRenderer::setThreads(3);
     auto* display = new WindowDisplay(false);
     Ref<Vdisplay> keep(display);
     startGame(display, 480, 640);

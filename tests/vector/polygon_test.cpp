@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/vector/reference_region.h"
 #include "vector/edge_word.h"
 
 namespace {
@@ -276,24 +277,6 @@ TEST(PolygonColors, ColorAtOutsideIsPaletteZero) {
 }
 
 namespace {
-// Region under a point by brute force over the row's crossings (closed shapes: the region right
-// of a row's last crossing is 0).
-int32_t referenceRegion(const Ref<Vpolyn>& p, Fixed x, Fixed y) {
-    int32_t row = y >> 15;
-    if (row < 0 || row >= p->rowCount()) return 0;
-    int32_t xs = x >> 11;
-    int32_t index = 0;
-    for (int32_t i = p->rowBegin(row); i < p->rowEnd(row); ++i) {
-        int32_t w = p->edgeAt(i);
-        int32_t a = edgeX(w), b = edgeX(w) + edgeDx(w);
-        bool left = (xs >= a && xs >= b) ||
-                    (!(xs < a && xs <= b) && x >= (a << 11) + (((y & 0x7FFF) * edgeDx(w)) >> 4));
-        if (!left) break;
-        index = edgeIndex(w);
-    }
-    return index;
-}
-
 Ref<Vpolyn> shapes() {
     Ref<Vpolyn> p = polygon(128, 64, 32, 8);
     int32_t a = p->addColor(kRed), b = p->addColor(kGreen), c = p->addColor(kBlue);
@@ -329,24 +312,106 @@ TEST(PolygonRegions, KnownPoints) {
     }
 }
 
-// The row cursors and the one-span cache never change an answer: walks along rows, back and
-// forth and at random give what a fresh scan of the row gives.
-TEST(PolygonRegions, CursorsAndCacheAgreeWithAFreshScan) {
-    Ref<Vpolyn> p = shapes();
-    std::mt19937 random(7);
-    auto check = [&](Fixed x, Fixed y) {
-        int32_t expected = referenceRegion(p, x, y);
-        ASSERT_EQ(p->lookupRegion(x, y), expected) << x << "," << y;
-        if (p->cacheHit(x, y)) {
-            ASSERT_EQ(p->cachedIndex(), expected);
-        }
+namespace {
+// Boundaries that cross one another inside a row, as they do near the corners of a course's
+// shapes: a long slant entering left of a steep edge and leaving right of it.
+Ref<Vpolyn> crossingRows() {
+    Ref<Vpolyn> p = polygon(64, 4, 32, 8);
+    p->addColor(kRed);
+    p->addColor(kGreen);
+    p->addColor(kBlue);
+    // Row 1: a slant from 4 to 44 px (region 1 on its right), a steep edge at 10 px (region 2)
+    // and the row's end at 50 px.
+    p->addEdge(4 * 16, 1, 44 * 16, 0, 1, true);
+    p->addEdge(10 * 16, 1, 10 * 16, 0, 2, true);
+    p->addEdge(50 * 16, 1, 50 * 16, 0, 0, true);
+    // Row 2: one crossing, leaning right from 20 to 30 px.
+    p->addEdge(20 * 16, 2, 30 * 16, 0, 3, true);
+    // Row 3: the same crossings as row 1 with the slant leaning the other way.
+    p->addEdge(6 * 16, 3, 6 * 16, 0, 2, true);
+    p->addEdge(8 * 16, 3, 0, 0, 1, true);
+    p->addEdge(50 * 16, 3, 50 * 16, 0, 0, true);
+    p->finishEdges();
+    return p;
+}
+
+// A star drawn as one closed line through five points, so its sides cross, and rectangles that
+// overlap it.
+Ref<Vpolyn> star() {
+    Ref<Vpolyn> p = polygon(128, 128, 64, 8);
+    int32_t a = p->addColor(kRed), b = p->addColor(kGreen), c = p->addColor(kBlue);
+    const int32_t points[][2] = {{64, 4}, {100, 120}, {6, 44}, {122, 44}, {28, 120}};
+    for (int32_t k = 0; k < 5; ++k) {
+        const int32_t* from = points[k];
+        const int32_t* to = points[(k + 1) % 5];
+        p->addLine(px(from[0]) + 0x1234, px(from[1]), px(to[0]) + 0x1234, px(to[1]), a, b);
+    }
+    addRectangle(p, 10, 30, 70, 60, c);
+    addRectangle(p, 50, 70, 120, 90, b);
+    p->finishEdges();
+    return p;
+}
+}  // namespace
+
+// A point's region is that of a scan from its row's start, whatever was looked up before: on a
+// fresh polygon, after a lookup at the row's left end and after one at its right end.
+TEST(PolygonRegions, AnswersDoNotDependOnEarlierLookups) {
+    const Fixed bottom = 0x7FFF;  // the lowest point of a row
+    struct Case {
+        Fixed x, y;
+        int32_t index;
+    } cases[] = {
+        {px(20), px(1) + bottom, 0},  // left of the slant's boundary at this height
+        {px(20), px(1), 2},           // right of both at the row's top
+        {px(8), px(1), 1},            // right of the slant, left of the steep edge
+        {px(30), px(1) + bottom, 0},
+        {px(46), px(1) + bottom, 2},  // past the slant's end
+        {px(60), px(1), 0},           // right of the row's end
+        {px(25), px(2), 3},           // right of the lone crossing's boundary
+        {px(25), px(2) + bottom, 0},  // left of it, lower down
+        {px(40), px(2), 0},           // wholly right of a lone crossing
+        {px(7), px(3), 2},            // right of the steep edge, left of the slant
+        {px(7), px(3) + bottom, 1},
+        {px(2), px(3) + bottom, 0},
     };
-    for (Fixed y = 0; y < px(64); y += 0x3001)
-        for (Fixed x = 0; x < px(128); x += 0x1234) check(x, y);
-    for (Fixed y = px(64) - 1; y >= 0; y -= 0x2777)
-        for (Fixed x = px(128) - 1; x >= 0; x -= 0x1777) check(x, y);
-    for (int32_t n = 0; n < 20000; ++n)
-        check(Fixed(random() % uint32_t(px(128))), Fixed(random() % uint32_t(px(64))));
+    for (const Case& c : cases) {
+        for (Fixed before : {Fixed(-1), Fixed(0), px(64) - 1}) {
+            Ref<Vpolyn> p = crossingRows();
+            if (before >= 0) p->lookupRegion(before, c.y);
+            EXPECT_EQ(p->lookupRegion(c.x, c.y), c.index)
+                << (c.x >> 11) << "/16 px, row " << (c.y >> 15) << " + " << (c.y & 0x7FFF)
+                << (before < 0 ? ", fresh" : before == 0 ? ", after the left end" : ", after the right end");
+            EXPECT_EQ(c.index, referenceRegion(*p, c.x, c.y));
+        }
+    }
+}
+
+// The row cursors and the one-span cache never change an answer: walks along rows, back and
+// forth and at random give what a fresh scan of the row gives, also where boundaries cross.
+TEST(PolygonRegions, CursorsAndCacheAgreeWithAFreshScan) {
+    for (Ref<Vpolyn> p : {shapes(), star(), crossingRows()}) {
+        Fixed w = px(p->width), h = px(p->height);
+        std::mt19937 random(7);
+        auto check = [&](Fixed x, Fixed y) {
+            int32_t expected = referenceRegion(*p, x, y);
+            ASSERT_EQ(p->lookupRegion(x, y), expected) << x << "," << y;
+            if (p->cacheHit(x, y)) {
+                ASSERT_EQ(p->cachedIndex(), expected);
+            }
+        };
+        for (Fixed y = 0; y < h; y += 0x3001)
+            for (Fixed x = 0; x < w; x += 0x1234) check(x, y);
+        for (Fixed y = h - 1; y >= 0; y -= 0x2777)
+            for (Fixed x = w - 1; x >= 0; x -= 0x1777) check(x, y);
+        for (int32_t n = 0; n < 40000; ++n) {
+            // Mostly near the previous point, as the renderer and the ball ask.
+            Fixed y = Fixed(random() % uint32_t(h));
+            check(Fixed(random() % uint32_t(w)), y);
+            check(Fixed(random() % uint32_t(w)), y);
+            check(0, y);
+            check(w - 1, y);
+        }
+    }
 }
 
 TEST(PolygonRegions, NotSetUpOrStillFillingIsRegionZero) {
