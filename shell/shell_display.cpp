@@ -1,7 +1,5 @@
 #include "shell/shell_display.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "runtime/stream.h"
@@ -47,14 +45,4 @@ int32_t ShellDisplay::writeFile(Ref<String> name, ByteArray bytes) {
                      name->text()[0] == '/' ? name->text() + 1 : name->text(), settingsFolder());
     }
     return 0;
-}
-
-std::string programFolder() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    path[n] = 0;
-    std::string full(path);
-    size_t slash = full.find_last_of('/');
-    return slash == std::string::npos ? "" : full.substr(0, slash + 1);
 }

@@ -18,7 +18,8 @@ private:
     bool reportedWriteFailure_ = false;
 };
 
-// The folder of the running program, ending with "/" (empty when it cannot be found).
+// The folder of the running program, ending with its separator (empty when it cannot be found).
+// One implementation per platform.
 std::string programFolder();
 
 // The folder that holds the settings file, ending with "/". Until it is set the settings file

@@ -1,0 +1,122 @@
+#include "shell/win32/win32_display.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "runtime/stream.h"
+#include "shell/entry.h"
+#include "shell/wave.h"
+#include "shell/win32/text.h"
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "the picture header is 40 bytes");
+
+int32_t Win32Display::writeFile(Ref<String> name, ByteArray bytes) {
+    if (ShellDisplay::writeFile(name, bytes)) return 1;
+    // A desktop player sees no standard error: the window thread tells them in a box, once.
+    if (!toldUnwritable_.exchange(true)) PostMessageW(window_, kUnwritableMessage, 0, 0);
+    return 0;
+}
+
+void Win32Display::tellUnwritable() {
+    std::wstring text = L"Greenhop cannot write in its folder:\n" + widenText(basePath()) +
+                        L"\n\nYou can play, but your progress and settings will not be saved. "
+                        L"Move the game to a folder you can write to.";
+    // Owned by the game's window, so the keys come back to the game once it is closed; the
+    // game itself goes on meanwhile.
+    MessageBoxW(window_, text.c_str(), L"Greenhop", MB_OK | MB_ICONWARNING);
+}
+
+int32_t Win32Display::playSound(Ref<String> name) {
+    if (!name) return 1;
+    // The sound's name is used as it stands: no leading "/" dropped, no extension added.
+    std::string path = std::string(basePath()) + name->text();
+    if (path.size() > size_t(kMaxPath)) return 1;
+    // Only a regular file of a sound's size goes to the player: not a device, nor a huge file
+    // planted under a sound's name.
+    Ref<InputStream> file = InputStream::openPath(path.c_str(), wave::kMaxFileBytes);
+    if (!file || file->refused()) return 1;
+    file->close();
+    // Asynchronous, so the game thread goes on at once; a new sound replaces the one playing.
+    // A missing file stays silent rather than playing the system's default sound.
+    PlaySoundW(widenText(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    return 1;
+}
+
+Win32Display::Rect Win32Display::unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+void Win32Display::copyRect(const int32_t* frame, const Rect& r) {
+    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
+    if (c.empty()) return;
+    for (int32_t y = c.y0; y < c.y1; ++y)
+        std::memcpy(&picture_[size_t(y) * width_ + c.x0], frame + size_t(y) * width_ + c.x0,
+                    size_t(c.x1 - c.x0) * 4);
+}
+
+void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, int32_t x0,
+                           int32_t y0, int32_t x1, int32_t y1) {
+    if (!frame || width <= 0 || height <= 0) return;
+    pending_ = unite(pending_, Rect{x0, y0, x1, y1});
+    // A frame end with nothing held back (the sizes are this thread's own to read).
+    if (pending_.empty() && width == width_ && height == height_) return;
+    if (!TryAcquireSRWLockExclusive(&lock_)) return;  // copied with the next rectangle
+    if (width != width_ || height != height_) {
+        picture_.assign(size_t(width) * height, 0);
+        width_ = width;
+        height_ = height;
+        pending_ = Rect{0, 0, width, height};
+    }
+    copyRect(frame, pending_);
+    Rect shown = pending_;
+    pending_ = Rect{};
+    ReleaseSRWLockExclusive(&lock_);
+    if (shown.empty()) return;
+    // The window's own rectangle, doubled (or scaled) with the game pixels; never erased first.
+    // A window size that is no multiple stretches the picture by a pixel more: take one around.
+    const int32_t scale = pixelFactor(), margin = scale > 1 ? 1 : 0;
+    RECT area{shown.x0 * scale - margin, shown.y0 * scale - margin, shown.x1 * scale + margin,
+              shown.y1 * scale + margin};
+    InvalidateRect(window_, &area, FALSE);
+}
+
+void Win32Display::paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled) {
+    AcquireSRWLockExclusive(&lock_);
+    if (width_ > 0 && height_ > 0) {
+        // The picture exactly as it lies in memory: 32-bit words, top row first, no palette.
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        if (doubled) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchDIBits(dc, 0, 0, screenWidth, screenHeight, 0, 0, width_, height_,
+                          picture_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        } else {
+            SetDIBitsToDevice(dc, 0, 0, DWORD(width_), DWORD(height_), 0, 0, 0, UINT(height_),
+                              picture_.data(), &info, DIB_RGB_COLORS);
+        }
+    }
+    ReleaseSRWLockExclusive(&lock_);
+}
+
+void Win32Display::exitProcess(int32_t status) {
+    endProcess(status);
+}
+
+void endProcess(int32_t status) {
+    // The game thread is not stopped and the game is not destroyed. It may be inside the image
+    // decoder or the sound player, whose DLLs' detach code ExitProcess would run against locks
+    // that thread holds; end at once instead.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(status));
+}

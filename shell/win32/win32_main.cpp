@@ -1,0 +1,188 @@
+// greenhopmob.exe: the game in a Windows desktop window. The first thread runs the window and
+// its messages; the game runs on a second thread, as on the handheld.
+#include <windows.h>
+// Only after windows.h:
+#include <mmsystem.h>
+
+#include <cstdio>
+
+#include "game/golf.h"
+#include "shell/entry.h"
+#include "shell/input.h"
+#include "shell/options.h"
+#include "shell/win32/resources.h"
+#include "shell/win32/win32_display.h"
+
+namespace {
+Win32Display* gWindowDisplay = nullptr;
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Viewport* game = gGame.get();
+    switch (message) {
+        case WM_CREATE:
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_SIZE:
+            // A minimised window keeps the game at its size.
+            if (wParam != SIZE_MINIMIZED) windowResized(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            if (game && gWindowDisplay)
+                gWindowDisplay->paint(dc, gShell.screenWidth, gShell.screenHeight,
+                                      pixelFactor() > 1);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;  // every pixel is painted by the game; erasing would only flicker
+        case WM_KEYDOWN:
+            desktopKeyDownMessage(game, int32_t(wParam));
+            return 0;
+        case WM_KEYUP:
+            keyUpMessage(game, int32_t(wParam));
+            return 0;
+        case WM_CHAR:
+            characterMessage(game, int32_t(wParam));
+            return 0;
+        // The stylus point in game pixels: the halving of pixel doubling, or a --scale's factor.
+        case WM_LBUTTONDOWN:
+            stylusDownMessage(game, LOWORD(lParam) / pixelFactor(), HIWORD(lParam) / pixelFactor(),
+                              false);
+            return 0;
+        case WM_LBUTTONUP:
+            stylusUpMessage(game, LOWORD(lParam) / pixelFactor(), HIWORD(lParam) / pixelFactor(),
+                            false);
+            return 0;
+        case Win32Display::kUnwritableMessage:
+            if (gWindowDisplay) gWindowDisplay->tellUnwritable();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// The window's title and class from the string table.
+struct Names {
+    wchar_t title[101] = L"";
+    wchar_t className[101] = L"";
+};
+
+bool loadNames(HINSTANCE instance, Names& names) {
+    return LoadStringW(instance, GREENHOP_STRING_TITLE, names.title, 101) > 0 &&
+           LoadStringW(instance, GREENHOP_STRING_CLASS, names.className, 101) > 0;
+}
+
+// A running copy is brought to the front; true when there was one.
+bool raiseRunningCopy(const Names& names) {
+    HWND running = FindWindowW(names.className, names.title);
+    if (!running) return false;
+    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    return true;
+}
+
+// The outer rectangle of a normal window whose client area is width x height, or of a
+// borderless one over the whole monitor.
+struct Placement {
+    DWORD style = 0;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+};
+
+Placement placementFor(const Options& options) {
+    Placement p;
+    if (options.fullscreen) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        p.style = WS_POPUP | WS_VISIBLE;
+        p.x = monitor.rcMonitor.left;
+        p.y = monitor.rcMonitor.top;
+        p.width = monitor.rcMonitor.right - monitor.rcMonitor.left;
+        p.height = monitor.rcMonitor.bottom - monitor.rcMonitor.top;
+        return p;
+    }
+    p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    int32_t wantWidth = options.width, wantHeight = options.height;
+    if (!options.sizeGiven && options.scale > 0) {
+        wantWidth = 240 * options.scale;  // the handheld's 240 x 320 view, each pixel N x N
+        wantHeight = 320 * options.scale;
+    }
+    // A size of one's own is taken as asked; the default one must fit the desktop's work area
+    // with the window's frame.
+    RECT frame{0, 0, 0, 0}, work{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, p.style, FALSE, 0);
+    int32_t usableWidth = 0, usableHeight = 0;
+    if (!options.sizeGiven && SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        usableWidth = (work.right - work.left) - (frame.right - frame.left);
+        usableHeight = (work.bottom - work.top) - (frame.bottom - frame.top);
+    }
+    int32_t width = 0, height = 0;
+    startWindowSize(wantWidth, wantHeight, usableWidth, usableHeight, width, height);
+    p.width = width + (frame.right - frame.left);
+    p.height = height + (frame.bottom - frame.top);
+    return p;
+}
+
+HWND createWindow(HINSTANCE instance, const Names& names, const Options& options) {
+    WNDCLASSW windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(GREENHOP_ICON));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);  // a desktop has a mouse pointer
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = names.className;
+    if (!RegisterClassW(&windowClass)) return nullptr;
+    Placement p = placementFor(options);
+    return CreateWindowExW(0, names.className, names.title, p.style, p.x, p.y, p.width, p.height,
+                           nullptr, nullptr, instance, nullptr);
+}
+
+DWORD WINAPI gameThread(LPVOID) {
+    gGame->run();
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int status = 0;
+    if (!parseOptions(argc, argv, options, status)) return status;
+    if (options.headless) {
+        std::fprintf(stderr, "greenhopmob: headless runs are made by the Linux build\n");
+        return 2;
+    }
+    if (!setUpProgramFolder()) return 1;
+    gShell.scale = options.scale;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    Names names;
+    if (!loadNames(instance, names)) return 0;
+    if (raiseRunningCopy(names)) return 0;
+    HWND window = createWindow(instance, names, options);
+    if (!window) return 0;
+
+    // The game's 16 ms frames need a finer sleep than the system's default 15.6 ms tick.
+    timeBeginPeriod(1);
+    RECT client;
+    GetClientRect(window, &client);
+    gWindowDisplay = new Win32Display(options.pocketPC, window);
+    startGame(gWindowDisplay, client.right - client.left, client.bottom - client.top);
+    ShowWindow(window, SW_SHOWDEFAULT);
+    UpdateWindow(window);
+    HANDLE thread = CreateThread(nullptr, 0, gameThread, nullptr, 0, nullptr);
+    if (thread) CloseHandle(thread);
+
+    // Ctrl+A and Ctrl+Q are taken here and lead nowhere: no command is handled.
+    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(GREENHOP_ACCELERATORS));
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (accelerators && TranslateAcceleratorW(window, accelerators, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    endProcess(int32_t(message.wParam));
+}

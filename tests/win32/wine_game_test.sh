@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# The Windows game, as a player gets it from greenhop-windows.zip, under Wine on a virtual X
+# server; one case per call. "setup" (first) builds the zip when it is missing or old, makes a
+# throwaway prefix and unzips the game into a folder whose name has a space and a letter
+# beyond ASCII. The Linux game, headless, gives the
+# pictures and the settings file that the Windows game must match after the same keys.
+#
+# Environment: GREENHOP_WINE, GREENHOP_WINESERVER, GREENHOP_WINEPREFIX, GREENHOP_BUILD (the
+# native build folder), GREENHOP_WINDOWS_ZIP, GREENHOP_WINDOWS_PICTURE_DUMP,
+# GREENHOP_PICTURE_DUMP, GREENHOP_GAME (the Linux game), GREENHOP_PROBE.
+set -euo pipefail
+
+case_name=$1
+export WINEPREFIX="$GREENHOP_WINEPREFIX"
+export WINELOADER="$GREENHOP_WINE"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY 2>/dev/null || true
+
+# The prefix is deleted and made afresh, so it must be the test's own folder.
+case "$WINEPREFIX" in
+*/wine/prefix) ;;
+*)
+    echo "refusing to use $WINEPREFIX as the test prefix" >&2
+    exit 1
+    ;;
+esac
+root=$(dirname "$WINEPREFIX")
+# Folder names go through the code page both ways; the prefix's file names are UTF-8.
+export LC_ALL=C.UTF-8
+game_folder='Grün hop'
+game_dir="$WINEPREFIX/drive_c/$game_folder"
+game_exe="C:\\$game_folder\\greenhopmob.exe"
+linux_dir="$root/linux"
+work="$root/case-$case_name"
+xvfb=
+gamepid=
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    [ -f "$work/game.log" ] && grep -v '^ALSA' "$work/game.log" | tail -20 >&2
+    exit 1
+}
+
+cleanup() {
+    [ -n "$gamepid" ] && kill "$gamepid" 2>/dev/null
+    "$GREENHOP_WINESERVER" -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    true
+}
+trap cleanup EXIT
+
+settle() { "$GREENHOP_WINESERVER" -w; }
+
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+# Starts the Windows game in the background with the given arguments.
+start_game() {
+    "$GREENHOP_WINE" "$game_exe" "$@" >"$work/game.log" 2>&1 &
+    gamepid=$!
+}
+
+# Waits up to $1 seconds for the game to end; its exit status must be 0.
+expect_exit_zero() {
+    for _ in $(seq $(($1 * 10))); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$gamepid" 2>/dev/null && fail "the game did not end"
+    status=0
+    wait "$gamepid" || status=$?
+    gamepid=
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+# The Linux game runs the script $1 headless at 480 x 640 in its own folder; screenshots land in
+# $work/linux and its settings file is left in $work/linux/greenhop.
+headless() {
+    rm -f "$linux_dir/greenhop"
+    mkdir -p "$work/linux"
+    printf '%b' "$1" >"$work/script"
+    "$linux_dir/greenhopmob" --headless --size 480x640 --script "$work/script" \
+        --out "$work/linux" >"$work/linux/output" || fail "the headless game failed"
+    [ -f "$linux_dir/greenhop" ] && cp "$linux_dir/greenhop" "$work/linux/greenhop"
+    true
+}
+
+# The window must come to show the headless screenshot $1 (saved as seen in $1-window.png).
+expect_picture() {
+    "$GREENHOP_PROBE" match "$work/linux/$1.png" "$work/$1-window.png" ||
+        fail "the window does not show $1.png"
+}
+
+game_window() {
+    window=$(timeout 30 xdotool search --sync --name '^Greenhop$' | head -1)
+    [ -n "$window" ] || fail "no window called Greenhop"
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+keys() { for k in "$@"; do xdotool key "$k"; sleep 0.2; done; }
+
+mkdir -p "$work"
+case "$case_name" in
+setup)
+    cmake --build "$GREENHOP_BUILD" --target greenhop-windows.zip >"$work/build.log" 2>&1 ||
+        { tail -30 "$work/build.log" >&2; fail "building greenhop-windows.zip"; }
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    "$GREENHOP_WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot -i"
+    settle
+    # The game as a player unzips it, into an empty folder.
+    mkdir -p "$game_dir"
+    (cd "$game_dir" && unzip -q "$GREENHOP_WINDOWS_ZIP") || fail "unzip"
+    for file in greenhopmob.exe launcher.exe setup.ini README.txt golf.bin help.txt music; do
+        [ -f "$game_dir/$file" ] || fail "$file is not in the zip"
+    done
+    # The Linux game beside the same data files.
+    rm -rf "$linux_dir"
+    mkdir -p "$linux_dir"
+    cp "$game_dir"/* "$linux_dir/"
+    rm -f "$linux_dir"/*.exe
+    cp "$GREENHOP_GAME" "$linux_dir/greenhopmob"
+    ;;
+pictures)
+    # Every compressed picture of the library as each build's decoder sees it.
+    cp "$GREENHOP_WINDOWS_PICTURE_DUMP" "$WINEPREFIX/drive_c/picture_dump.exe"
+    "$GREENHOP_WINE" 'C:\picture_dump.exe' "C:\\$game_folder" 'C:\pictures.bin' >"$work/windows.txt" 2>&1 ||
+        fail "the Windows decoder: $(cat "$work/windows.txt")"
+    "$GREENHOP_PICTURE_DUMP" "$game_dir" "$work/linux.bin" >/dev/null || fail "the Linux decoder"
+    "$GREENHOP_PICTURE_DUMP" compare "$WINEPREFIX/drive_c/pictures.bin" "$work/linux.bin" 2 ||
+        fail "the decoders disagree"
+    ;;
+window)
+    headless 'wait 3000\nshot title.png\nkey Down\nwait 500\nshot down.png\nresize 400 600\nwait 500\nshot resized.png\nkey Up\nwait 500\nshot resized-up.png\n'
+    start_x
+    rm -f "$game_dir/greenhop"
+    start_game --size 480x640
+    expect_picture title
+    game_window
+    keys Down
+    expect_picture down
+    # A second start brings the first window to the front and ends at once.
+    status=0
+    timeout 60 "$GREENHOP_WINE" "$game_exe" >"$work/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the second start ended with status $status"
+    [ "$("$GREENHOP_PROBE" count)" = 1 ] || fail "a second window opened"
+    timeout 10 xdotool windowsize "$window" 400 600
+    expect_picture resized
+    game_window
+    keys Up
+    expect_picture resized-up
+    keys Return
+    "$GREENHOP_PROBE" differs "$work/linux/resized-up.png" "$work/game-window.png" ||
+        fail "Enter on New game did not start a game"
+    "$GREENHOP_PROBE" close || fail "no window to close"
+    expect_exit_zero 30
+    ;;
+hole)
+    # Swing and stop the meter, shot after shot, until the hole is over and saved. The next shot
+    # waits for the aiming screen's "Hole 1" box, which the flight hides.
+    headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
+    start_x
+    rm -f "$game_dir/greenhop"
+    WINEDEBUG=-all,+winmm start_game --size 480x640
+    expect_picture title
+    game_window
+    keys Return
+    aiming() { "$GREENHOP_PROBE" match "$work/linux/aiming.png" "$work/aiming-window.png" 0 0 36 12 2>/dev/null; }
+    aiming || fail "no aiming screen after New game"
+    # Two full shots, then putts held ever shorter, again and again: the meter's power grows
+    # with the time it runs, and a putt must not roll far past the hole.
+    holds="0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 0.4 0.3 0.2 0.15 0.1 0.08"
+    shots=0
+    for hold in $holds; do
+        [ -f "$game_dir/greenhop" ] && break
+        xdotool key Return
+        sleep "$hold"
+        xdotool key Return
+        shots=$((shots + 1))
+        sleep 2
+        aiming || break
+    done
+    [ -f "$game_dir/greenhop" ] || fail "the hole did not end after $shots shots"
+    # The Linux game after the same kind of play, up to the shot that ends its hole (its runs
+    # are the same to the byte, so a second run can stop there). Both play against their own
+    # clock (the power meter, the wind), so their stroke counts may differ; all else must be the
+    # same, and the Windows game's strokes are the shots fired plus any penalty strokes.
+    linux_play() {
+        script='wait 3000\nkey Return\nwait 6000\n'
+        for hold in $(echo $holds | tr ' ' '\n' | head -"$1"); do
+            script="${script}key Return\nwait $(awk "BEGIN { print int($hold * 1000) }")\nkey Return\nwait 16000\nstate\n"
+        done
+        headless "$script"
+    }
+    linux_play 20
+    linux_shots=$(grep '^frame=' "$work/linux/output" | grep -n ' hole=2 ' | head -1 | cut -d: -f1)
+    [ -n "$linux_shots" ] || fail "the Linux game did not finish the hole"
+    linux_play "$linux_shots"
+    [ -f "$work/linux/greenhop" ] || fail "the Linux game did not finish the hole"
+    cmp -n 2 "$game_dir/greenhop" "$work/linux/greenhop" || fail "the saved hole differs"
+    cmp -i 4 "$game_dir/greenhop" "$work/linux/greenhop" || fail "the saved flags differ"
+    [ "$(stat -c %s "$game_dir/greenhop")" -eq 10 ] || fail "the settings file is not 10 bytes"
+    strokes=$(od -An -tu2 -j2 -N2 "$game_dir/greenhop" | tr -d ' ')
+    [ "$strokes" -ge "$shots" ] && [ "$strokes" -le $((2 * shots)) ] ||
+        fail "$strokes strokes saved after $shots shots"
+    # Every sound is asked for by its file beside the program.
+    for sound in swing hit incup music; do
+        grep -q "SoundName=L\"C:.*\\\\\\\\$sound\"" "$work/game.log" ||
+            fail "the sound $sound was not asked for"
+    done
+    "$GREENHOP_PROBE" close || fail "no window to close"
+    expect_exit_zero 30
+    ;;
+settings)
+    # The sound and figure switches of the main menu write the file; Escape there ends the game.
+    headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Down\nkey Return\nwait 500\nkey Up\nkey Return\nwait 1000\nshot switched.png\n'
+    start_x
+    rm -f "$game_dir/greenhop"
+    start_game --size 480x640
+    expect_picture title
+    game_window
+    keys Down Down Down Return
+    sleep 0.5
+    keys Up Return
+    expect_picture switched
+    cmp "$game_dir/greenhop" "$work/linux/greenhop" || fail "the settings files differ"
+    keys Escape
+    expect_exit_zero 30
+    ;;
+unwritable)
+    # A settings file that cannot be written (a folder stands in its place) is said once, in a
+    # box that Enter closes, and the game goes on taking keys.
+    headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Return\nwait 500\nkey Down\nkey Return\nwait 1000\nshot switched.png\n'
+    start_x
+    rm -rf "$game_dir/greenhop"
+    mkdir "$game_dir/greenhop"
+    start_game --size 480x640
+    expect_picture title
+    game_window
+    keys Down Down Return
+    sleep 2
+    keys Return
+    game_window
+    keys Down Return
+    expect_picture switched
+    [ "$(grep -c 'cannot write "greenhop"' "$work/game.log")" = 1 ] || fail "not said exactly once"
+    [ -d "$game_dir/greenhop" ] || fail "the folder in the settings file's place is gone"
+    ls "$game_dir" | grep -q '\.tmp$' && fail "a temporary file was left behind"
+    keys Escape
+    expect_exit_zero 30
+    rm -rf "$game_dir/greenhop"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+echo "PASS ($case_name)"
