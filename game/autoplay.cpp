@@ -23,8 +23,7 @@
 #include "text/text.h"
 
 namespace {
-constexpr int32_t kVkLeft = 0x25, kVkRight = 0x27, kVkReturn = 0x0D;
-constexpr int32_t kMenuKeyOne = 0x31;
+constexpr int32_t kClubMenuKey = '1';  // the digit key of the aiming legend's "1 Club"
 
 constexpr int32_t kPowerStep = 49152;  // the meter's rise in one 16 ms frame
 constexpr int32_t kPowerSteps = (kFullPower + kPowerStep - 1) / kPowerStep;
@@ -350,17 +349,17 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
             if (game.mainMenu && game.mainMenu->hasParent()) input.character('N');
             break;
         case GameState::kHoleOver:
-            input.key(kVkReturn);
+            input.key(vk::kReturn);
             break;
         case GameState::kMap:
-            input.key(kVkReturn);
+            input.key(vk::kReturn);
             break;
         case GameState::kAiming:
             aimShot(game, input, memory);
             break;
         case GameState::kPowerMeter:
             if (game.power > 0 && game.power + kPowerStep / 2 >= memory.targetPower)
-                input.key(kVkReturn);
+                input.key(vk::kReturn);
             break;
         default:
             break;
@@ -393,19 +392,19 @@ void aimShot(Golf& game, AutoplayInput& input, Memory& memory) {
     }
     const Plan& plan = memory.plan;
     if (game.club != plan.club) {
-        input.key(kMenuKeyOne);
+        input.key(kClubMenuKey);
         return;
     }
     int32_t wanted = int32_t(uint32_t(memory.planAim) + uint32_t(plan.turns * kAimStep));
     int32_t off = int32_t(uint32_t(wanted) - uint32_t(game.aimHeading));
     if (off >= kAimStep / 2) {
-        input.key(kVkRight);
+        input.key(vk::kRight);
     } else if (off <= -kAimStep / 2) {
-        input.key(kVkLeft);
+        input.key(vk::kLeft);
     } else {
         memory.targetPower = powerOfStep(plan.step);
         memory.planned = false;
-        input.key(kVkReturn);
+        input.key(vk::kReturn);
     }
 }
 }  // namespace

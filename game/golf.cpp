@@ -91,7 +91,7 @@ bool Golf::ballVisible() {
 void Golf::stepFlightInView() {
     bool visible = ballVisible();
     int32_t key = nextKey();
-    if (key == 5 || key == '7' || key == ' ' || !visible) {
+    if (key == GameKey::kAction || key == '7' || key == GameKey::kSpace || !visible) {
         showMap(GameState::kMapFlight);
         return;
     }
@@ -168,11 +168,12 @@ void Golf::putt() {
 }
 
 void Golf::flushKeys() {
-    while (nextKey() != 0) {
+    while (nextKey() != GameKey::kNone) {
     }
 }
 
-bool Golf::actionKeyPressed() { return uint8_t(nextKey()) >= 5; }
+// The action key or any key above it (the digits, typed characters) goes on; the arrows do not.
+bool Golf::actionKeyPressed() { return uint8_t(nextKey()) >= GameKey::kAction; }
 
 int32_t Golf::menuKey(Ref<Vmenu> menu, int32_t key) {
     StylusPoint tap = takeStylus();

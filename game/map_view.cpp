@@ -122,13 +122,13 @@ void Golf::runMapView() {
             }
             k = menuKey(mapLegend, k);
             if (k == '9') hidePanel(mapLegend);
-            if (k == 6 || k == '0') {
+            if (k == GameKey::kSoftKey2 || k == '0') {
                 overlayHidden = 1;
                 hidePanel(mapLegend);
-                k = 0;
+                k = GameKey::kNone;
             }
         }
-        if (k == 0) return;
+        if (k == GameKey::kNone) return;
         if (!mapKey(k)) return;
     }
 }
@@ -137,23 +137,23 @@ void Golf::runMapView() {
 bool Golf::mapKey(int32_t k) {
     Fixed s = map->getScale();
     switch (k) {
-        case 1:
+        case GameKey::kLeft:
         case '4':
             map->moveBy(kPanStep, 0);
             break;
-        case 2:
+        case GameKey::kRight:
         case '6':
             map->moveBy(-kPanStep, 0);
             break;
-        case 3:
+        case GameKey::kUp:
         case '2':
             map->moveBy(0, kPanStep);
             break;
-        case 4:
+        case GameKey::kDown:
         case '8':
             map->moveBy(0, -kPanStep);
             break;
-        case 6:
+        case GameKey::kSoftKey2:
         case '0':
             overlayHidden = 0;
             showPanel(mapLegend);

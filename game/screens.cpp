@@ -92,7 +92,7 @@ void Golf::runMainMenu() {
         case 'H': showHelp(); break;
         case 'A': showAbout(); break;
         case 'E':
-        case 7:
+        case GameKey::kEscape:
             if (display) display->exitProcess(0);
             break;
         default: break;
@@ -146,11 +146,11 @@ void Golf::showHelp() {
     while (isRunning() && !applyPendingResize()) {
         int32_t k = nextKey();
         int32_t moved = top;
-        if (k == 3 || k == '2') {
+        if (k == GameKey::kUp || k == '2') {
             moved = helpPageUp(top, page);
-        } else if (k == 4 || k == '8') {
+        } else if (k == GameKey::kDown || k == '8') {
             moved = helpPageDown(top, page, help->getHeight(), getHeight());
-        } else if (k == 0) {
+        } else if (k == GameKey::kNone) {
             wipeDown();
             waitFrame(16);
         } else {

@@ -25,7 +25,7 @@ constexpr uint32_t kMeterBarColour = 0xFFFF8040;
 constexpr Fixed kWindSpeedPerStrength = 201564;
 
 bool isSwingKey(int32_t k) {
-    return k == 5 || k == '5' || k == 32 || k == 10;
+    return k == GameKey::kAction || k == '5' || k == GameKey::kSpace || k == GameKey::kLineFeed;
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ void Golf::runAiming() {
 // false when the key left the aiming state (swing, menu, map); sets k to 0 when the loop ends.
 bool Golf::aimingKey(int32_t& k) {
     StylusPoint tap = stylus();
-    if (k == 5 && tap.x > 0 &&
+    if (k == GameKey::kAction && tap.x > 0 &&
         (overlayHidden || tap.x < aimLegend->box.x0 || tap.y > aimLegend->box.y1)) {
         // The tap is used up here, so a later action key is not taken for it again.
         takeStylus();
@@ -61,46 +61,46 @@ bool Golf::aimingKey(int32_t& k) {
         }
         k = menuKey(aimLegend, k);
         if (isSwingKey(k)) hidePanel(aimLegend);
-        if (k == 6 || k == '0') {
+        if (k == GameKey::kSoftKey2 || k == '0') {
             overlayHidden = 1;
             hidePanel(aimLegend);
-            k = 0;
+            k = GameKey::kNone;
         }
     }
     switch (k) {
-        case 0:
+        case GameKey::kNone:
             return true;
-        case 1:
+        case GameKey::kLeft:
         case '4':
             rotateAim(-kAimStep);
             return true;
-        case 2:
+        case GameKey::kRight:
         case '6':
             rotateAim(kAimStep);
             return true;
-        case 3:
+        case GameKey::kUp:
         case '2':
             view->setWorldPosition(view->getWorldX(), view->getWorldY() + kCameraStep,
                                    view->getWorldZ());
             return true;
-        case 4:
+        case GameKey::kDown:
         case '8':
             view->setWorldPosition(view->getWorldX(),
                                    std::max(minCameraHeight, view->getWorldY() - kCameraStep),
                                    view->getWorldZ());
             return true;
-        case 5:
-        case 10:
-        case 32:
+        case GameKey::kAction:
+        case GameKey::kLineFeed:
+        case GameKey::kSpace:
         case '5':
             startSwing();
             return false;
-        case 6:
+        case GameKey::kSoftKey2:
         case '0':
             overlayHidden = 0;
             showPanel(aimLegend);
             return true;
-        case 7:
+        case GameKey::kEscape:
         case '9':
             hidePanel(aimLegend);
             state = GameState::kMainMenu;
@@ -193,7 +193,7 @@ void Golf::runClubMenu() {
         repaint();
         waitFrame(16);
         int32_t k = menuKey(clubMenu, nextKey());
-        if (k == 0) continue;
+        if (k == GameKey::kNone) continue;
         if (k != '0') selectClub(clubMenu->getSelectedIndex());
         break;
     }
@@ -202,7 +202,7 @@ void Golf::runClubMenu() {
 
 void Golf::runPowerMeter() {
     int32_t k = nextKey() & 0xFF;
-    if (k == 6) {
+    if (k == GameKey::kSoftKey2) {
         removeChild(meterPanel);
         state = GameState::kAiming;
         return;

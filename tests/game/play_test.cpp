@@ -101,7 +101,7 @@ TEST(GamePlay, AimingTurnsAndTheCameraFollowsPastFiveDegrees) {
         if (g.queuedKeys() > 0) return true;
         if (pressed > 0) seen.emplace_back(g.aimHeading, g.view->getHeading());
         if (pressed == 12) return false;
-        r.press(pressed < 6 ? 2 : '4');  // right arrow six times, then the '4' key
+        r.press(pressed < 6 ? GameKey::kRight : '4');  // right arrow six times, then the '4' key
         ++pressed;
         return true;
     });
@@ -140,7 +140,7 @@ TEST(GamePlay, ClubMenuPicksByKeyAndZeroKeepsTheClub) {
                 ++phase;
                 return true;
             case 3:
-                r.press(4);
+                r.press(GameKey::kDown);
                 ++phase;
                 return true;  // moves the highlight only
             case 4:
@@ -174,13 +174,13 @@ struct MeterDriver {
         if (phase == 0) {
             if (!startFromMenu(r, 'N')) return true;
             aimAtSwing = g.aimHeading;
-            r.press(5);
+            r.press(GameKey::kAction);
             phase = 1;
             return true;
         }
         if (phase == 1 && g.state == GameState::kPowerMeter) {
             if (stopAt && g.power >= stopAt && g.queuedKeys() == 0) {
-                r.press(5);
+                r.press(GameKey::kAction);
                 phase = 2;
             }
             timeOfStop = r.now();
@@ -235,7 +235,7 @@ TEST(GamePlay, FullSwingSoundsSwingBeforeHitAndPuttOnlyHit) {
                     r.press('1');
                     return true;
                 }
-                r.press(5);
+                r.press(GameKey::kAction);
                 phase = 1;
                 return true;
             }
@@ -304,7 +304,7 @@ TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
                 if (g.clubMenu->hasParent())
                     r.pressWhenIdle('*');
                 else if (g.club == kPutter && aimingReady(g))
-                    r.press(5), phase = 2;
+                    r.press(GameKey::kAction), phase = 2;
                 return true;
             case 2:
                 if (g.state == GameState::kPowerMeter && g.power >= 60 * 49152)
@@ -346,9 +346,9 @@ TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
                 if (g.queuedKeys() > 0) return true;
                 // The arrow, not '6': that key would leave "6 Right" highlighted in the legend.
                 if (headingGap(g.aimHeading, 0x4000) > 64)
-                    r.press(2);
+                    r.press(GameKey::kRight);
                 else
-                    r.press(5), phase = 2;
+                    r.press(GameKey::kAction), phase = 2;
                 return true;
             case 2:
                 if (g.state == GameState::kPowerMeter && g.power >= 90 * 49152)
@@ -585,7 +585,7 @@ TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
             phase = 6;
             return true;
         }
-        if (phase == 6 && aimingReady(g)) r.press(5), phase = 7;
+        if (phase == 6 && aimingReady(g)) r.press(GameKey::kAction), phase = 7;
         if (phase == 7 && g.state == GameState::kPowerMeter && g.power > 10 * 49152)
             r.pressWhenIdle(5), phase = 8;
         return !(phase == 8 && g.strokes == 1 && g.state == GameState::kAiming);
@@ -642,7 +642,7 @@ HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t
             if (!text) return true;
             help.positions.push_back(text->getY());
             help.textHeight = text->getHeight();
-            r.press(phase <= keys.size() ? keys[phase - 1] : 5);
+            r.press(phase <= keys.size() ? keys[phase - 1] : GameKey::kAction);
             ++phase;
             return true;
         }
@@ -655,9 +655,9 @@ HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t
 }  // namespace
 
 TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
-    std::vector<int32_t> keys = {3};
-    keys.insert(keys.end(), 8, 4);
-    keys.insert(keys.end(), 8, 3);
+    std::vector<int32_t> keys = {GameKey::kUp};
+    keys.insert(keys.end(), 8, GameKey::kDown);
+    keys.insert(keys.end(), 8, GameKey::kUp);
     HelpRun help = pageThroughHelp(240, 320, keys);
     const std::vector<Fixed>& positions = help.positions;
     const int32_t textHeight = help.textHeight;
@@ -751,12 +751,12 @@ TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {
                 if (inMenu(g)) r.press('A'), phase = 1;
                 return true;
             case 1:
-                if (g.aboutPanel->hasParent()) r.press(3), phase = 2;
+                if (g.aboutPanel->hasParent()) r.press(GameKey::kUp), phase = 2;
                 return true;
             case 2:
                 shownAfterArrow = g.aboutPanel->hasParent() && !g.mainMenu->hasParent();
                 tinted = g.aboutPanel->fillColor == 0x80008080;
-                r.press(5);
+                r.press(GameKey::kAction);
                 phase = 3;
                 return true;
             default:
@@ -800,7 +800,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 }
                 return true;
             case 3:
-                if (aimingReady(g)) r.press(5), phase = 4;
+                if (aimingReady(g)) r.press(GameKey::kAction), phase = 4;
                 return true;
             case 4:
                 if (g.state == GameState::kPowerMeter && g.power > 30 * 49152) {
@@ -838,8 +838,10 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
 TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     GameRun run;
     uint32_t seed = 20261223;
-    const int32_t keys[] = {1,   2,   3,   4,   5,   6,   '0', '1', '2', '3', '4',
-                            '5', '6', '7', '8', '9', '#', '*', 32,  10,  'x'};
+    const int32_t keys[] = {GameKey::kLeft,   GameKey::kRight,    GameKey::kUp,
+                            GameKey::kDown,   GameKey::kAction,   GameKey::kSoftKey2,
+                            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '#', '*',
+                            GameKey::kSpace,  GameKey::kLineFeed, 'x'};
     const int32_t sizes[][2] = {{240, 320}, {176, 208}, {320, 240}, {240, 160}, {480, 640}};
     int32_t states = 0;
     run.play(240, 320, [&](GameRun& r) {
@@ -847,7 +849,7 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
         if (r.frames() > 40000) return false;
         seed = seed * 1103515245u + 12345u;
         uint32_t v = seed >> 8;
-        states |= 1 << g.state;
+        states |= 1 << int32_t(g.state);
         if (g.state == GameState::kMainMenu) {
             // Everything but leaving the program.
             if (g.mainMenu->hasParent()) r.pressWhenIdle(v & 1 ? 'N' : 'R');
@@ -858,7 +860,7 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
             g.setSize(size[0], size[1]);
         } else if (v % 97 == 0) {
             g.setStylus(int32_t(v % 240) + 1, int32_t((v >> 12) % 320));
-            r.press(5);
+            r.press(GameKey::kAction);
         } else if (v % 4 == 0) {
             r.press(keys[(v >> 4) % (sizeof keys / sizeof keys[0])]);
         }

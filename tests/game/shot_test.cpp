@@ -233,7 +233,7 @@ TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
     g->power = 0;
     g->frameDuration = 16;
     g->aimHeading = 1000;
-    g->keyPressed(5);
+    g->keyPressed(GameKey::kAction);
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
     EXPECT_EQ(g->power, 49152);
@@ -242,14 +242,14 @@ TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
     EXPECT_EQ(g->power, 2 * 49152);
     EXPECT_EQ(g->meterBar->getHeight(), 1);
     EXPECT_EQ(g->meterBar->getY(), toFixed(99));
-    for (int32_t key : {5, int32_t('5'), 32, 10}) {
+    for (int32_t key : {GameKey::kAction, int32_t('5'), GameKey::kSpace, GameKey::kLineFeed}) {
         g->state = GameState::kPowerMeter;
         g->power = 10 * 49152;
         clock.time = 0x123;
-        g->club = key == 32 ? kPutter : 3;
+        g->club = key == GameKey::kSpace ? kPutter : 3;
         g->keyPressed(key);
         g->runPowerMeter();
-        EXPECT_EQ(g->state, key == 32 ? GameState::kPutt : GameState::kSwing) << key;
+        EXPECT_EQ(g->state, key == GameKey::kSpace ? GameState::kPutt : GameState::kSwing) << key;
         EXPECT_EQ(g->power, 10 * 49152) << key;
         EXPECT_EQ(g->aimHeading, 1000) << key;
     }
@@ -266,7 +266,7 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
         {0x7FF + 0x800, 0, 0x3FF},
         {0x400, 0, 0},
         {0x000, 0, -0x400},
-        {0x123, 5, 0},
+        {0x123, GameKey::kAction, 0},
         {0x123, '5', 0},
     };
     for (const Case& c : cases) {
@@ -296,7 +296,7 @@ TEST_F(BareGame, MeterRisesAtMostFiftyMillisecondsAFrameAndKeySixCancels) {
     EXPECT_EQ(g->power, 0x640000);
     g->addChild(g->meterPanel);
     g->aimHeading = 77;
-    g->keyPressed(6);
+    g->keyPressed(GameKey::kSoftKey2);
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kAiming);
     EXPECT_FALSE(g->meterPanel->hasParent());
