@@ -320,9 +320,9 @@ Autoplayer::~Autoplayer() = default;
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     Memory& memory = *memory_;
     if (waitFrames_++ == 0) memory.startTime = currentTimeMillis();
-    int32_t state = game.state;
-    bool entered = state != lastState_;
-    lastState_ = state;
+    GameState state = game.state;
+    bool entered = int32_t(state) != lastState_;
+    lastState_ = int32_t(state);
 
     if (entered && (state == GameState::kWater || (state == GameState::kMap && game.messageText)))
         // The physics still holds the lost ball where it ended.

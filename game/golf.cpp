@@ -76,7 +76,6 @@ bool Golf::stepState() {
         case GameState::kPowerMeter: runPowerMeter(); break;
         case GameState::kSwing: swing(); break;
         case GameState::kPutt: putt(); break;
-        default: break;
     }
     return true;
 }

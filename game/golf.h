@@ -24,21 +24,22 @@ class Vterrain;
 class Vtext;
 class Vector;
 
-// The game states.
-namespace GameState {
-constexpr int32_t kFlight = 0;
-constexpr int32_t kHoleStart = 2;
-constexpr int32_t kMap = 4;
-constexpr int32_t kWater = 5;
-constexpr int32_t kAiming = 6;
-constexpr int32_t kTitle = 7;
-constexpr int32_t kMapFlight = 8;
-constexpr int32_t kMainMenu = 9;
-constexpr int32_t kHoleOver = 10;
-constexpr int32_t kPowerMeter = 11;
-constexpr int32_t kSwing = 12;
-constexpr int32_t kPutt = 13;
-}  // namespace GameState
+// The game states, one step of the current one per frame; the numbers are those the state line
+// shows.
+enum class GameState : int32_t {
+    kFlight = 0,  // the ball flying in the terrain view
+    kHoleStart = 2,
+    kMap = 4,  // the interactive overhead map
+    kWater = 5,  // the ball's map marker sinking
+    kAiming = 6,
+    kTitle = 7,
+    kMapFlight = 8,  // the ball flying on the map
+    kMainMenu = 9,
+    kHoleOver = 10,
+    kPowerMeter = 11,
+    kSwing = 12,
+    kPutt = 13,
+};
 
 class Golf : public Viewport {
 public:
@@ -80,7 +81,7 @@ public:
     virtual void showMessage(Ref<String> text);
     virtual void hideMap();
     virtual void clampMap();
-    virtual void showMap(int32_t newState);
+    virtual void showMap(GameState newState);
     virtual void fitMap();
     virtual void zoomMap(Fixed factor);
     virtual void closeMap();
@@ -191,7 +192,7 @@ public:
     uint8_t muted = 0;
     int32_t strokes = 0;
     Ref<Vswf> vectorReader;
-    int32_t state = 0;
+    GameState state = GameState::kFlight;
     Ref<Vterrain> view;
     Ref<String> courseName;
     Ref<Vsprite> titlePicture;

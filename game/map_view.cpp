@@ -37,7 +37,7 @@ int64_t clampAxis(int64_t p, int64_t extent, int64_t screen) {
 }
 }  // namespace
 
-void Golf::showMap(int32_t newState) {
+void Golf::showMap(GameState newState) {
     mapBall->setPositionFixed(ball->getWorldX(), ball->getWorldZ());
     state = newState;
     removeChild(view);

@@ -11,7 +11,7 @@ void field(const Ref<StringBuffer>& line, const char* name, int32_t value) {
 
 Ref<String> Golf::stateSummary() {
     Ref<StringBuffer> line = make<StringBuffer>();
-    line->append(lit("state="))->append(state);
+    line->append(lit("state="))->append(int32_t(state));
     field(line, "hole=", holeIndex + 1);
     field(line, "strokes=", strokes);
     field(line, "total=", totalStrokes);

@@ -868,11 +868,11 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     });
     Golf& g = run.game();
     EXPECT_EQ(run.exitStatus(), -1);
-    EXPECT_GE(g.state, 0);
-    EXPECT_LE(g.state, GameState::kPutt);
+    EXPECT_GE(int32_t(g.state), 0);
+    EXPECT_LE(int32_t(g.state), int32_t(GameState::kPutt));
     // The run went through aiming, the meter, a swing and a flight at least.
-    for (int32_t s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
-        EXPECT_TRUE(states & (1 << s)) << s;
+    for (GameState s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
+        EXPECT_TRUE(states & (1 << int32_t(s))) << int32_t(s);
     EXPECT_GT(g.strokes + g.totalStrokes, 0);
 }
 
@@ -933,7 +933,9 @@ TEST(GamePlay, SettingsSwitchBeforeResumeKeepsTheSavedGame) {
 TEST(GamePlay, WindArrowShowsTheWindFromTheCamera) {
     GameRun run;
     struct Case {
-        int32_t wind, camera, state, arrow;
+        int32_t wind, camera;
+        GameState state;
+        int32_t arrow;
     } cases[] = {
         {0x2000, 0, GameState::kAiming, 0x2000},       // east wind, facing north: to the right
         {0x2000, 0x2000, GameState::kAiming, 0},       // facing east: straight ahead
