@@ -83,7 +83,7 @@ void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, siz
     int32_t flags = record[4] | record[5] << 8;
     EXPECT_OR_DIE(hole == game.holeIndex && hole >= 0 && hole <= 17);
     EXPECT_OR_DIE(total == (game.totalStrokes & 0xFFFF));
-    EXPECT_OR_DIE(flags == (game.muted ? 1 : 0) + (game.golferBaseFrame == 36 ? 2 : 0));
+    EXPECT_OR_DIE(flags == (game.muted ? 1 : 0) + (game.golferBaseFrame == Picture::kFemaleGolfer ? 2 : 0));
     for (size_t i = 6; i < size_t(kRecordBytes); ++i)
         EXPECT_OR_DIE(record[i] == (i < size ? data[i] : 0));
 }
@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The flags apply only from a whole record.
     int32_t flags = size >= size_t(kRecordBytes) ? data[4] : 0;
     EXPECT_OR_DIE(game->muted == ((flags & 1) ? 1 : 0));
-    EXPECT_OR_DIE(game->golferBaseFrame == ((flags & 2) ? 36 : 13));
+    EXPECT_OR_DIE(game->golferBaseFrame ==
+                  ((flags & 2) ? Picture::kFemaleGolfer : Picture::kMaleGolfer));
 
     step(*game, 2);  // title, then the menu with its loading screen
     press(*game, 'R');
@@ -130,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EXPECT_OR_DIE(game->totalStrokes == savedTotal);
     EXPECT_OR_DIE(game->state == GameState::kAiming);
 
-    press(*game, 7);  // Escape: back to the menu over the hole
+    press(*game, GameKey::kEscape);  // back to the menu over the hole
     step(*game, 2);
     press(*game, 'S');
     step(*game, 2);
@@ -142,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     checkRecord(display->written.back(), *game, data, size);
     EXPECT_OR_DIE(game->muted == ((flags & 1) ? 0 : 1));
-    EXPECT_OR_DIE(game->golferBaseFrame == ((flags & 2) ? 13 : 36));
+    EXPECT_OR_DIE(game->golferBaseFrame ==
+                  ((flags & 2) ? Picture::kMaleGolfer : Picture::kFemaleGolfer));
     game->requestQuit();
     takeApart(*game);
     return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/pictures.h"
+
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -117,7 +119,7 @@ void Golf::showTitle() {
     setFillColor(0xFF005995);
     setGradientColor(0xFF3399FF);
     titlePicture = make<Vsprite>();
-    titlePicture->setImage(images, 0);
+    titlePicture->setImage(images, Picture::kTitle);
     titlePicture->setPosition(getWidth() / 2, 64);
     addChild(titlePicture);
     state = GameState::kMainMenu;
@@ -151,19 +153,23 @@ bool Golf::stepHoleOver() {
 
 void Golf::swing() {
     int32_t b = golferBaseFrame;
-    for (int32_t f = b + 1; f <= b + 5; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kBackswing; f < GolferFrame::kDownswing; ++f)
+        showSwingFrame(b + f);
     playSoundEffect(lit("swing"));
-    for (int32_t f = b + 6; f <= b + 9; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kDownswing; f < GolferFrame::kFollowThrough; ++f)
+        showSwingFrame(b + f);
     if (!isRunning()) return;
     hitBall();
-    for (int32_t f = b + 10; f <= b + 16; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kFollowThrough; f <= GolferFrame::kLastSwing; ++f)
+        showSwingFrame(b + f);
 }
 
 void Golf::putt() {
     int32_t b = golferBaseFrame;
-    showSwingFrame(b + 18);
+    showSwingFrame(b + GolferFrame::kPuttStroke);
     hitBall();
-    for (int32_t f = b + 19; f <= b + 22; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kPuttFollowThrough; f <= GolferFrame::kLastPutt; ++f)
+        showSwingFrame(b + f);
 }
 
 void Golf::flushKeys() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "game/pictures.h"
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "scene/viewport.h"
@@ -137,6 +138,8 @@ public:
     void moveAimMarker();
     // Turns the aim marker back into the shadow and starts the power meter.
     void startSwing();
+    // The golfer's stance for the club in hand.
+    void showStance();
     int32_t ballInWater();
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.
@@ -164,7 +167,7 @@ public:
     Ref<Vsprite> meterBar;
     Ref<Vsprite> figureItem;
     Ref<Vsprite> golfer;
-    int32_t golferBaseFrame = 13;
+    int32_t golferBaseFrame = Picture::kMaleGolfer;  // or Picture::kFemaleGolfer
     int32_t holeIndex = 0;
     Ref<Vilib> images;
     uint8_t overlayHidden = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/pictures.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -150,32 +151,34 @@ void Golf::startHole() {
     addChild(view);
 
     const HoleRow& hole = holeTable[holeIndex];
-    shadow = addCourseSprite(12, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
+    shadow = addCourseSprite(Picture::kShadow, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
     shadow->setOpacity(0x4000);
-    ball = addCourseSprite(11, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
+    ball = addCourseSprite(Picture::kBall, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
 
-    mapShadow = addMapSprite(map, 12, hole.teeX, hole.teeY, 0, kBallMinScale);
+    mapShadow = addMapSprite(map, Picture::kShadow, hole.teeX, hole.teeY, 0, kBallMinScale);
     mapShadow->setScale(0x2000);
     mapShadow->setOpacity(0x4000);
-    mapBall = addMapSprite(map, 11, hole.teeX, hole.teeY, 0, kBallMinScale);
+    mapBall = addMapSprite(map, Picture::kBall, hole.teeX, hole.teeY, 0, kBallMinScale);
     mapBall->setScale(0x2000);
 
-    pin = addCourseSprite(8, hole.pinX, hole.pinY, kFigureHeight, kPinMinScale);
+    pin = addCourseSprite(Picture::kFlag, hole.pinX, hole.pinY, kFigureHeight, kPinMinScale);
     pin->snapFlag = true;
     pin->shadowFlag = true;
-    Ref<Vsprite> mapPin = addMapSprite(map, 8, hole.pinX, hole.pinY, 0, kPinMinScale);
+    Ref<Vsprite> mapPin = addMapSprite(map, Picture::kFlag, hole.pinX, hole.pinY, 0, kPinMinScale);
     mapPin->snapFlag = true;
     mapPin->setScale(kPinMinScale);
 
-    golfer = addCourseSprite(30, hole.teeX, hole.teeY, kFigureHeight, kOne);
+    // Either figure is scaled by the male putter stance, so both stand at one size.
+    golfer = addCourseSprite(Picture::kMaleGolfer + GolferFrame::kPutterStance, hole.teeX,
+                             hole.teeY, kFigureHeight, kOne);
     golfer->setMaxScale(kOne);
     golfer->shadowFlag = true;
 
     prepareShot();
 
     // Two props beside the tee, placed relative to the ball and turned with the camera.
-    addPropNearBall(9, -268428, -178952, 447380, 0x0001);
-    addPropNearBall(10, 223690, -223690, 67107, 0x0001);
+    addPropNearBall(Picture::kTree, -268428, -178952, 447380, 0x0001);
+    addPropNearBall(Picture::kBush, 223690, -223690, 67107, 0x0001);
 
     wipeAcross();
     if (!overlayHidden && !aimLegend->hasParent()) {

@@ -3,6 +3,7 @@
 
 #include "game/golf.h"
 #include "game/help_paging.h"
+#include "game/pictures.h"
 #include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
@@ -16,7 +17,7 @@ void Golf::fillMainMenu(Ref<Vmenu> menu) {
     menu->addItem(lit("Resume game"));
     soundItem = menu->addItem(lit(muted ? "Sound off" : "Sound on"));
     Ref<Vtext> figure = menu->addItem(lit("Female player"));
-    if (golferBaseFrame == 13) figure->setText(lit("Male player"));
+    if (golferBaseFrame == Picture::kMaleGolfer) figure->setText(lit("Male player"));
     figureItem = figure;
     menu->addItem(lit("Help"));
     menu->addItem(lit("About"));
@@ -111,10 +112,12 @@ void Golf::startPlaying() {
 }
 
 void Golf::switchFigure() {
-    golferBaseFrame = golferBaseFrame == 13 ? 36 : 13;
-    staticRef<Vtext>(figureItem)->setText(lit(golferBaseFrame == 36 ? "Female player" : "Male player"));
+    golferBaseFrame =
+        golferBaseFrame == Picture::kMaleGolfer ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
+    staticRef<Vtext>(figureItem)
+        ->setText(lit(golferBaseFrame == Picture::kFemaleGolfer ? "Female player" : "Male player"));
     saveSettings();
-    if (golfer) golfer->setFrame(golferBaseFrame + (club == 10 ? 17 : 0));
+    showStance();
 }
 
 void Golf::showAbout() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/pictures.h"
 #include "game/tables.h"
 #include "text/font.h"
 #include "text/menu.h"
@@ -40,7 +41,7 @@ void Golf::setupGame() {
     if (display && display->readFile(lit("greenhop"), settings)) {
         int32_t flags = getSetting(4);
         if (flags & 1) muted = 1;
-        golferBaseFrame = (flags & 2) ? 36 : 13;
+        golferBaseFrame = (flags & 2) ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
     }
     // The saved game is the progress from the start: switching the sound or the figure before
     // "Resume game" saves the record, and must not overwrite the saved hole and total.

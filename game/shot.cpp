@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/pictures.h"
 #include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
@@ -131,7 +132,7 @@ void Golf::moveAimMarker() {
     Fixed d = aimMarkerDistance;
     Fixed x = ball->getWorldX() + mul(fixedSin(aimHeading), d);
     Fixed z = ball->getWorldZ() - mul(fixedCos(aimHeading), d);
-    shadow->setImage(images, 11);
+    shadow->setImage(images, Picture::kBall);
     shadow->setOpacity(0x6000);
     shadow->setMinScale(1);
     shadow->setWorldPosition(x, terrain->heightAt(x, z) + 7456, z);
@@ -139,7 +140,7 @@ void Golf::moveAimMarker() {
 
 void Golf::startSwing() {
     aimMarkerDistance = 0;
-    shadow->setImage(images, 12);
+    shadow->setImage(images, Picture::kShadow);
     shadow->setOpacity(0x4000);
     shadow->setWorldPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
     shadow->setMinScale(0x5000);
@@ -182,7 +183,13 @@ void Golf::selectClub(int32_t index) {
     if (index < 0 || index >= kClubCount) return;
     club = index;
     clubLabel->setText(clubLabels[index]->substring(2));
-    if (golfer) golfer->setFrame(golferBaseFrame + (index == kPutter ? 17 : 0));
+    showStance();
+}
+
+void Golf::showStance() {
+    if (!golfer) return;
+    golfer->setFrame(golferBaseFrame +
+                     (club == kPutter ? GolferFrame::kPutterStance : GolferFrame::kStance));
 }
 
 void Golf::runClubMenu() {

@@ -553,7 +553,7 @@ TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
     std::vector<uint8_t> expected = {
         5, 0, uint8_t(total), uint8_t(total >> 8), 2, 0, 0xAA, 0xBB, 0xCC, 0xDD};
     EXPECT_EQ(run.settingsFile(), expected);
-    EXPECT_EQ(run.game().golferBaseFrame, 36);
+    EXPECT_EQ(run.game().golferBaseFrame, Picture::kFemaleGolfer);
 }
 
 TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {

@@ -82,7 +82,7 @@ class BareGame : public ::testing::Test {
         g->aimLegend = make<Vmenu>();
         g->mapLegend = make<Vmenu>();
         g->clubMenu = make<Vmenu>();
-        g->golferBaseFrame = 13;
+        g->golferBaseFrame = Picture::kMaleGolfer;
         placeBall(toFixed(100), toFixed(400));
         g->pin->setWorldPosition(toFixed(100), 0, toFixed(200));
     }
@@ -142,7 +142,9 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
         EXPECT_EQ(g->club, c.club) << c.distance << " kind " << c.kind;
         std::string label = g->clubLabel->getText()->text();
         EXPECT_EQ(label, std::string(clubLabels[c.club]->text() + 2)) << c.distance;
-        EXPECT_EQ(g->golfer->getFrame(), c.club == kPutter ? 13 + 17 : 13) << c.distance;
+        EXPECT_EQ(g->golfer->getFrame(),
+                  Picture::kMaleGolfer + (c.club == kPutter ? GolferFrame::kPutterStance : 0))
+            << c.distance;
     }
     g->selectClub(kClubCount);  // out of range: nothing changes
     EXPECT_EQ(g->club, kWedge);
