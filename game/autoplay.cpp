@@ -25,9 +25,8 @@
 namespace {
 constexpr int32_t kClubMenuKey = '1';  // the digit key of the aiming legend's "1 Club"
 
-constexpr int32_t kPowerStep = 49152;  // the meter's rise in one 16 ms frame
+constexpr int32_t kPowerStep = kMeterRisePerMs * kFrameMs;  // the meter's rise in one frame
 constexpr int32_t kPowerSteps = (kFullPower + kPowerStep - 1) / kPowerStep;
-constexpr int32_t kAimStep = 128;
 constexpr Fixed kCourseEdge = 0x01000000;
 constexpr Fixed kUnit = kOne;
 constexpr Fixed kLostBallBerth = 12 * kOne;
@@ -280,9 +279,9 @@ Lie lieOf(Golf& game, const Memory& memory) {
     lie.distance = lengthOf(int64_t(lie.x) - lie.px, int64_t(lie.z) - lie.pz);
     lie.kind = game.terrain->textureAt(lie.x, lie.z);
     lie.aim = game.aimHeading;
-    Fixed s = mul(game.windStrength, 201564);
-    lie.windX = mul(s, fixedSin(game.windDirection));
-    lie.windZ = -mul(s, fixedCos(game.windDirection));
+    WindVelocity wind = windVelocity(game.windStrength, game.windDirection);
+    lie.windX = wind.x;
+    lie.windZ = wind.z;
     for (const Penalty& p : memory.penalties) {
         if (p.x == lie.x && p.z == lie.z) {
             lie.penalties = p.count;

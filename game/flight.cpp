@@ -4,13 +4,14 @@
 
 #include "game/golf.h"
 #include "game/rules.h"
+#include "game/tables.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/vector.h"
 
 namespace {
 constexpr int32_t kLongestFrame = 80;  // ms fed to the physics at most
-constexpr Fixed kCupRadius = 8388;     // about 0.256 units
+constexpr Fixed kCupRadius = kFoot * 3 / 8;  // 4.5 inches
 constexpr Fixed kCupSpeed = 745600;    // about 22.75 units/s
 constexpr int32_t kWater = 3;
 }  // namespace

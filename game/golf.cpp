@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/pictures.h"
+#include "game/settings.h"
 
 #include "images/ilib.h"
 #include "runtime/stream.h"
@@ -15,7 +16,7 @@
 #include "vector/polygon.h"
 #include "vector/swf.h"
 
-Golf::Golf() : settings(10) {
+Golf::Golf() : settings(SettingsRecord::kBytes) {
     physics = make<Vphob>();
     lastLie = make<Vector>();
     toPin = make<Vector>();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/pictures.h"
+#include "game/tables.h"
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "scene/viewport.h"
@@ -44,6 +45,12 @@ enum class GameState : int32_t {
 
 class Golf : public Viewport {
 public:
+    // The camera stands this far behind the ball.
+    static constexpr Fixed kCameraDistance = 23 * kOne;
+    // The world height of the ball and shadow pictures, and their smallest scale.
+    static constexpr Fixed kBallHeight = kFoot / 3;
+    static constexpr Fixed kBallMinScale = kOne * 5 / 8;
+
     Golf();
     ~Golf() override;
 

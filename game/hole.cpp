@@ -16,11 +16,10 @@
 #include "vector/swf.h"
 
 namespace {
-constexpr Fixed kCameraDistance = 753664;  // 23.0: the camera stands this far behind the ball
-constexpr Fixed kBallHeight = 7456;        // world height of the ball and shadow pictures
-constexpr Fixed kFigureHeight = 134214;    // pin and golfer, about 4.1 units
-constexpr Fixed kBallMinScale = 0x5000;
-constexpr Fixed kPinMinScale = 5461;
+constexpr Fixed kFigureHeight = 2 * kYard;  // pin and golfer
+constexpr Fixed kPinMinScale = kOne / 6;
+constexpr Fixed kMapMarkerScale = kOne / 4;
+constexpr Fixed kShadowOpacity = kOne / 2;
 constexpr int32_t kSkyTop = int32_t(0xFF005995);
 constexpr int32_t kSkyBottom = int32_t(0xFF3399FF);
 constexpr int32_t kDegree = 91;
@@ -111,13 +110,13 @@ void Golf::layoutTerrainView() {
     int32_t h = getHeight();
     int32_t row = 0;
     if (h >= 300) {
-        cameraHeight = 290797;
+        cameraHeight = 13 * kFoot;
         row = h - 220;
     } else if (h >= 161) {
-        cameraHeight = 204117;
+        cameraHeight = kFoot * 73 / 8;  // about 9 feet
         row = h - 160;
     } else {
-        cameraHeight = 163840;
+        cameraHeight = 5 * kOne;
         row = std::max(0, h - 128);
     }
     view->moveForward(kCameraDistance);
@@ -152,14 +151,14 @@ void Golf::startHole() {
 
     const HoleRow& hole = holeTable[holeIndex];
     shadow = addCourseSprite(Picture::kShadow, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
-    shadow->setOpacity(0x4000);
+    shadow->setOpacity(kShadowOpacity);
     ball = addCourseSprite(Picture::kBall, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
 
     mapShadow = addMapSprite(map, Picture::kShadow, hole.teeX, hole.teeY, 0, kBallMinScale);
-    mapShadow->setScale(0x2000);
-    mapShadow->setOpacity(0x4000);
+    mapShadow->setScale(kMapMarkerScale);
+    mapShadow->setOpacity(kShadowOpacity);
     mapBall = addMapSprite(map, Picture::kBall, hole.teeX, hole.teeY, 0, kBallMinScale);
-    mapBall->setScale(0x2000);
+    mapBall->setScale(kMapMarkerScale);
 
     pin = addCourseSprite(Picture::kFlag, hole.pinX, hole.pinY, kFigureHeight, kPinMinScale);
     pin->snapFlag = true;
@@ -177,8 +176,8 @@ void Golf::startHole() {
     prepareShot();
 
     // Two props beside the tee, placed relative to the ball and turned with the camera.
-    addPropNearBall(Picture::kTree, -268428, -178952, 447380, 0x0001);
-    addPropNearBall(Picture::kBush, 223690, -223690, 67107, 0x0001);
+    addPropNearBall(Picture::kTree, -4 * kYard, -8 * kFoot, 20 * kFoot, 1);
+    addPropNearBall(Picture::kBush, 10 * kFoot, -10 * kFoot, kYard, 1);
 
     wipeAcross();
     if (!overlayHidden && !aimLegend->hasParent()) {

@@ -9,13 +9,13 @@
 #include "text/text.h"
 
 namespace {
-constexpr Fixed kMargin = 0x100000;     // 32.0 units around ball and pin
-constexpr Fixed kPanStep = 0x100000;    // 32.0 per key
-constexpr Fixed kLargestFit = 0x10000;  // fitMap never zooms in beyond 2.0
-constexpr Fixed kZoomInLimit = 0x40000;
-constexpr Fixed kZoomOutLimit = 0x1000;
-constexpr Fixed kZoomIn = 0xC000;
-constexpr Fixed kZoomOut = 0x5555;
+constexpr Fixed kMargin = 32 * kOne;     // around ball and pin
+constexpr Fixed kPanStep = 32 * kOne;    // per key
+constexpr Fixed kLargestFit = 2 * kOne;  // fitMap never zooms in beyond this
+constexpr Fixed kZoomInLimit = 8 * kOne;
+constexpr Fixed kZoomOutLimit = kOne / 8;
+constexpr Fixed kZoomIn = kOne * 3 / 2;
+constexpr Fixed kZoomOut = kOne * 2 / 3;
 
 Fixed saturate(int64_t v) {
     return Fixed(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));

@@ -10,7 +10,7 @@
 #include "terrain/vector.h"
 
 namespace {
-constexpr int32_t kFrameTime = 512;       // one 16 ms frame of the physics
+constexpr int32_t kFrameTime = kFrameMs << 5;  // one frame in the physics' time unit
 constexpr int32_t kLongestFlight = 4000;  // frames a practice shot may take at most
 constexpr Fixed kSlowest = kOne / 4;
 constexpr int32_t kSpeedPrecision = 4096;  // the search ends within this part of the speed
@@ -60,6 +60,16 @@ const LaunchTable& gameTable() {
     return table;
 }
 }  // namespace
+
+WindVelocity windVelocity(Fixed strength, int32_t direction) {
+    Fixed s = mul(strength, kWindSpeedPerStrength);
+    return {mul(s, fixedSin(direction)), -mul(s, fixedCos(direction))};
+}
+
+int32_t risenPower(int32_t power, int32_t frameMs) {
+    int32_t rise = std::clamp(frameMs, 0, kMeterLongestFrame) * kMeterRisePerMs;
+    return std::min(power + rise, kFullPower);
+}
 
 int32_t powerStep(int32_t power) {
     return std::clamp(power >> 15, 0, kTopPowerStep);

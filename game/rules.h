@@ -24,8 +24,30 @@ constexpr int32_t kRestSteps = 30;
 constexpr Fixed kFastestLaunch = 600 * kOne;
 
 // The meter's 100 % in 16.16 percent; the shot uses it in half-percent steps (0 .. 200).
-constexpr int32_t kFullPower = 0x640000;
+constexpr int32_t kFullPower = 100 << 16;
 constexpr int32_t kTopPowerStep = 200;
+// The meter rises this much a millisecond, for at most kMeterLongestFrame ms a frame.
+constexpr int32_t kMeterRisePerMs = 3072;
+constexpr int32_t kMeterLongestFrame = 50;
+
+// One frame of the main loop, in milliseconds.
+constexpr int32_t kFrameMs = 16;
+
+// One press of Left or Right turns the aim by this much of a turn (0x8000), about 1.4 degrees.
+constexpr int32_t kAimStep = 128;
+
+// The wind's speed (units/s) per unit of the strength the HUD shows.
+constexpr Fixed kWindSpeedPerStrength = 201564;  // about 6.15
+
+// The wind's velocity over the ground for a strength and a heading.
+struct WindVelocity {
+    Fixed x = 0;
+    Fixed z = 0;
+};
+WindVelocity windVelocity(Fixed strength, int32_t direction);
+
+// The meter's value after a frame of frameMs milliseconds, from `power`; it stops at full power.
+int32_t risenPower(int32_t power, int32_t frameMs);
 
 // The launch velocity of a shot, in its own frame: along the ground and upwards (units/s).
 struct LaunchSpeeds {

@@ -1,10 +1,11 @@
 // The end of a hole: the score against par 3, the announcement, and moving on.
 #include "game/golf.h"
+#include "game/tables.h"
 #include "text/text.h"
 
 namespace {
 const char* titleFor(int32_t strokes, int32_t holeIndex) {
-    if (holeIndex == 17) return "Game Over";
+    if (holeIndex == kHoleCount - 1) return "Game Over";
     switch (strokes) {
         case 1: return "Eagle!";
         case 2: return "Birdie!";
@@ -32,7 +33,7 @@ void Golf::finishHole() {
     repaint();
 
     holeIndex += 1;
-    if (holeIndex == 18) {
+    if (holeIndex == kHoleCount) {
         holeIndex = 0;
         totalStrokes = 0;
     }

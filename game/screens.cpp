@@ -4,6 +4,7 @@
 #include "game/golf.h"
 #include "game/help_paging.h"
 #include "game/pictures.h"
+#include "game/settings.h"
 #include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
@@ -82,8 +83,8 @@ void Golf::runMainMenu() {
             if (view && view->hasParent()) {
                 state = GameState::kAiming;
             } else {
-                holeIndex = std::min(getSetting(0), 17);
-                totalStrokes = getSetting(2);
+                holeIndex = std::min(getSetting(SettingsRecord::kHoleOffset), kHoleCount - 1);
+                totalStrokes = getSetting(SettingsRecord::kTotalOffset);
                 state = GameState::kHoleStart;
             }
             startPlaying();

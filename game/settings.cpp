@@ -1,4 +1,7 @@
-// The 10-byte settings and progress record "greenhop" beside the program.
+// The settings and progress record beside the program, read and written as SettingsRecord lays
+// it out.
+#include "game/settings.h"
+
 #include "game/golf.h"
 #include "game/pictures.h"
 
@@ -14,9 +17,11 @@ void Golf::putSetting(int32_t offset, int32_t value) {
 }
 
 void Golf::saveSettings() {
-    putSetting(0, holeIndex);
-    putSetting(2, totalStrokes);
-    putSetting(4, (muted ? 1 : 0) + (golferBaseFrame == Picture::kFemaleGolfer ? 2 : 0));
+    using namespace SettingsRecord;
+    putSetting(kHoleOffset, holeIndex);
+    putSetting(kTotalOffset, totalStrokes);
+    putSetting(kFlagsOffset, (muted ? kMutedFlag : 0) +
+                                 (golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
     // A failed write keeps the old file whole (the display writes a new file and renames it).
-    if (display) display->writeFile(lit("greenhop"), settings);
+    if (display) display->writeFile(lit(kFileName), settings);
 }

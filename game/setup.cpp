@@ -3,6 +3,7 @@
 
 #include "game/golf.h"
 #include "game/pictures.h"
+#include "game/settings.h"
 #include "game/tables.h"
 #include "text/font.h"
 #include "text/menu.h"
@@ -38,15 +39,16 @@ void Golf::setupGame() {
     setDefaultTextColor(0xFFFFFFFF);
     setStripKeyPrefix(display && display->platformName()->equals(lit("PocketPC")));
 
-    if (display && display->readFile(lit("greenhop"), settings)) {
-        int32_t flags = getSetting(4);
-        if (flags & 1) muted = 1;
-        golferBaseFrame = (flags & 2) ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
+    using namespace SettingsRecord;
+    if (display && display->readFile(lit(kFileName), settings)) {
+        int32_t flags = getSetting(kFlagsOffset);
+        if (flags & kMutedFlag) muted = 1;
+        golferBaseFrame = (flags & kFemaleFlag) ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
     }
     // The saved game is the progress from the start: switching the sound or the figure before
     // "Resume game" saves the record, and must not overwrite the saved hole and total.
-    holeIndex = std::min(getSetting(0), 17);
-    totalStrokes = getSetting(2);
+    holeIndex = std::min(getSetting(kHoleOffset), kHoleCount - 1);
+    totalStrokes = getSetting(kTotalOffset);
 
     Ref<Vfont> font = make<Vfont>();
     font->load(lit(fontFileFor(getWidth(), getHeight())));

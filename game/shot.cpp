@@ -16,14 +16,11 @@
 #include "text/text.h"
 
 namespace {
-constexpr Fixed kCameraDistance = 753664;  // 23.0
-constexpr Fixed kCameraStep = 0x10000;     // 2.0 up or down per key
-constexpr int32_t kAimStep = 128;
+constexpr Fixed kCameraStep = 2 * kOne;  // up or down per key
 constexpr int32_t kCameraPivot = 512;       // about 5.6 degrees
-constexpr Fixed kMarkerRunLength = 335535;  // the aim marker starts again after about 10.24
+constexpr Fixed kMarkerRunLength = 5 * kYard;  // the aim marker starts again after this
 constexpr int32_t kMarkerSpeed = 621;       // raw units per millisecond
 constexpr uint32_t kMeterBarColour = 0xFFFF8040;
-constexpr Fixed kWindSpeedPerStrength = 201564;
 
 bool isSwingKey(int32_t k) {
     return k == GameKey::kAction || k == '5' || k == GameKey::kSpace || k == GameKey::kLineFeed;
@@ -133,17 +130,17 @@ void Golf::moveAimMarker() {
     Fixed x = ball->getWorldX() + mul(fixedSin(aimHeading), d);
     Fixed z = ball->getWorldZ() - mul(fixedCos(aimHeading), d);
     shadow->setImage(images, Picture::kBall);
-    shadow->setOpacity(0x6000);
+    shadow->setOpacity(kOne * 3 / 4);
     shadow->setMinScale(1);
-    shadow->setWorldPosition(x, terrain->heightAt(x, z) + 7456, z);
+    shadow->setWorldPosition(x, terrain->heightAt(x, z) + kBallHeight, z);
 }
 
 void Golf::startSwing() {
     aimMarkerDistance = 0;
     shadow->setImage(images, Picture::kShadow);
-    shadow->setOpacity(0x4000);
+    shadow->setOpacity(kOne / 2);
     shadow->setWorldPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
-    shadow->setMinScale(0x5000);
+    shadow->setMinScale(kBallMinScale);
 
     int32_t w = getWidth();
     meterPanel->setPosition((w >> 2) + (w >> 1) - 12, getHeight() - 108);
@@ -214,9 +211,7 @@ void Golf::runPowerMeter() {
         state = GameState::kAiming;
         return;
     }
-    int32_t dt = std::clamp(getFrameDuration(), 0, 50);
-    int32_t inc = dt << 11;
-    int32_t next = std::min(power + (inc >> 1) + inc, kFullPower);
+    int32_t next = risenPower(power, getFrameDuration());
     bool stopKey = isSwingKey(k);
     if (power != 0 && (power >= kFullPower || stopKey)) {
         removeChild(meterPanel);
@@ -262,8 +257,8 @@ void Golf::hitBall() {
     state = GameState::kFlight;
     playSoundEffect(lit("hit"));
 
-    Fixed s = mul(windStrength, kWindSpeedPerStrength);
-    physics->wind->set(mul(s, fixedSin(windDirection)), 0, -mul(s, fixedCos(windDirection)));
+    WindVelocity wind = windVelocity(windStrength, windDirection);
+    physics->wind->set(wind.x, 0, wind.z);
 
     strokes += 1;
     restFrames = 0;

@@ -82,12 +82,12 @@ Header readHeader(const std::vector<uint8_t>& b) {
 class CourseFiles : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        bytes_ = readBytes(builtFile(kCourseFiles[GetParam()]));
-        ASSERT_FALSE(bytes_.empty()) << kCourseFiles[GetParam()];
+        bytes_ = readBytes(builtFile(courseFile(GetParam())));
+        ASSERT_FALSE(bytes_.empty()) << courseFile(GetParam());
         ASSERT_TRUE(readSwfInto(bytes_, map_));
     }
     int kindAt(double x, double y) const { return keyOf(map_.colourAt(x, y)).kind; }
-    const HoleEnds& hole(int k) const { return kHoleTable[GetParam() * 3 + k]; }
+    const HoleEnds& hole(int k) const { return holeTable[GetParam() * kHolesPerCourseFile + k]; }
 
     std::vector<uint8_t> bytes_;
     CrossingMap map_{512, 512};
@@ -116,7 +116,7 @@ TEST_P(CourseFiles, FillColoursFitThePaletteAndAllCodeASurface) {
 }
 
 TEST_P(CourseFiles, EveryTeeIsOnTeeGroundAndEveryPinOnAGreen) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHolesPerCourseFile; ++k) {
         const HoleEnds& h = hole(k);
         const int number = GetParam() * 3 + k + 1;
         for (double a = 0; a < 6.28; a += 0.5) {
@@ -148,10 +148,10 @@ TEST_P(CourseFiles, HoldEverySurfaceWithWaterLowest) {
 
 TEST_P(CourseFiles, SourceNamesTheTableTeesAndPins) {
     const CourseParse p = parseCourseSource(
-        readText(sourceFile(std::string("courses/") + kCourseFiles[GetParam()] + ".txt")));
+        readText(sourceFile(std::string("courses/").append(courseFile(GetParam())) + ".txt")));
     ASSERT_TRUE(p.errors.empty());
     ASSERT_EQ(p.source.holes.size(), 3u);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHolesPerCourseFile; ++k) {
         const CourseHole& s = p.source.holes[k];
         EXPECT_EQ(s.number, GetParam() * 3 + k + 1);
         EXPECT_EQ(s.tee.x, hole(k).teeX);
@@ -163,7 +163,7 @@ TEST_P(CourseFiles, SourceNamesTheTableTeesAndPins) {
 
 TEST_P(CourseFiles, GameReadsWhatTheSourcePaintsAwayFromBorders) {
     CourseParse p = parseCourseSource(
-        readText(sourceFile(std::string("courses/") + kCourseFiles[GetParam()] + ".txt")));
+        readText(sourceFile(std::string("courses/").append(courseFile(GetParam())) + ".txt")));
     const CoursePainter painter(p.source, p.errors);
     ASSERT_TRUE(p.errors.empty());
     int far = 0;
@@ -184,7 +184,7 @@ TEST_P(CourseFiles, GameReadsWhatTheSourcePaintsAwayFromBorders) {
     EXPECT_EQ(far, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CourseFiles, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(Files, CourseFiles, ::testing::Range(0, kCourseFileCount),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string("holes_") + std::to_string(info.param * 3 + 1) +
                                     "_" + std::to_string(info.param * 3 + 3);
