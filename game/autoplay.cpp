@@ -158,13 +158,12 @@ class Planner {
     bool clubAllowed(int32_t club) const {
         if (club != kPutter) return true;
         // Putts from the green, and from smooth ground around it when the way is smooth too.
-        if (lie_.kind == kGreenKind) return true;
+        if (lie_.kind == SurfaceKind::kGreen) return true;
         if (lie_.distance > clubTable[kPutter].carry) return false;
         for (int32_t i = 0; i <= 8; ++i) {
             Fixed x = Fixed(lie_.x + (int64_t(lie_.px) - lie_.x) * i / 8);
             Fixed z = Fixed(lie_.z + (int64_t(lie_.pz) - lie_.z) * i / 8);
-            int32_t kind = surface(x, z);
-            if (kind != 2 && kind != kGreenKind && kind != 5) return false;
+            if (!surfacePuttable(surface(x, z))) return false;
         }
         return true;
     }
@@ -191,7 +190,7 @@ class Planner {
             for (const auto& [sx, sz] : *lie_.spots)
                 if (lengthOf(int64_t(x) - sx, int64_t(z) - sz) < kLostBallBerth) return true;
         }
-        return surface(x, z) == kWaterKind;
+        return surface(x, z) == SurfaceKind::kWater;
     }
 
     // How bad the shot looks: the distance it would leave to the pin, plus a large charge when

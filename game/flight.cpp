@@ -5,6 +5,7 @@
 #include "game/golf.h"
 #include "game/rules.h"
 #include "game/tables.h"
+#include "terrain/course_surface.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/vector.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr int32_t kLongestFrame = 80;  // ms fed to the physics at most
 constexpr Fixed kCupRadius = kFoot * 3 / 8;  // 4.5 inches
 constexpr Fixed kCupSpeed = 745600;    // about 22.75 units/s
-constexpr int32_t kWater = 3;
 }  // namespace
 
 int32_t Golf::stepBall() {
@@ -57,7 +57,7 @@ int32_t Golf::stepBall() {
     Ref<Vector> v = physics->velocity;
     bool stopped = physics->onGround && v->x == 0 && v->y == 0 && v->z == 0;
     if (stopped || atRest) {
-        if (terrain->textureAt(x, z) == kWater) return ballInWater();
+        if (terrain->textureAt(x, z) == SurfaceKind::kWater) return ballInWater();
         return atRest ? 0 : 1;
     }
     return 1;

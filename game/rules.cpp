@@ -15,11 +15,6 @@ constexpr int32_t kLongestFlight = 4000;  // frames a practice shot may take at 
 constexpr Fixed kSlowest = kOne / 4;
 constexpr int32_t kSpeedPrecision = 4096;  // the search ends within this part of the speed
 
-// Fill colours of the surface key: the fairway has only its green channel, the green its green
-// and blue channels.
-constexpr int32_t kFairwayColour = 0x00008000;
-constexpr int32_t kGreenColour = 0x00008080;
-
 LaunchSpeeds atAngle(int32_t theta, Fixed v) {
     if (theta == 0) return {v, 0};  // the putter rolls the ball
     return {mul(fixedCos(theta), v), mul(fixedSin(theta), v)};
@@ -122,11 +117,11 @@ int32_t clubForDistance(Fixed distance, bool onGreen) {
 }
 
 FlatRange::FlatRange(bool green) {
-    CourseSurface surface = courseSurface(green ? kGreenColour : kFairwayColour);
+    const SurfaceRow& surface = *findSurface(green ? SurfaceKind::kGreen : SurfaceKind::kFairway);
     ground_ = make<VpolyTerrain>();
     ground_->setup(512, 512, 16, 2);
     ground_->finishEdges();
-    ground_->setTexture(0, nullptr, surface.kind);
+    ground_->setTexture(0, nullptr, surface.texture);
     ground_->setSurface(0, surface.friction, surface.bounce);
     ball_ = make<Vphob>();
     ball_->setTerrain(ground_);

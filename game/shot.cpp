@@ -172,7 +172,7 @@ void Golf::rotateAim(int32_t delta) {
 
 void Golf::pickClubForDistance(Fixed d) {
     bool onGreen =
-        terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == kGreenKind;
+        terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == SurfaceKind::kGreen;
     selectClub(clubForDistance(d, onGreen));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "images/ilib.h"
+#include "terrain/course_surface.h"
 #include "terrain/height_map.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -19,7 +20,6 @@ constexpr int32_t kLastDistance = 8176;  // about 511 units: the whole map
 constexpr int32_t kLongestStep = 32;
 constexpr int32_t kTexels = 32 * 32;
 constexpr uint32_t kNoSky = 0xFF000000u;  // black and farthest, before a sky gradient is set
-constexpr int32_t kKindOfGreen = 4;       // never filtered
 constexpr int32_t kChunk = 64;            // columns cast before their sky is filled row by row
 constexpr int32_t kHighestGround = 255 << 12;
 
@@ -486,7 +486,7 @@ void GroundCaster::lookUpTexture(Fixed f, Fixed g) {
     if (!indexTexture_[index]) {
         int32_t kind = terrain_->kindOf(index);
         indexTexture_[index] = textureOfKind(kind);
-        indexFiltered_[index] = kind != kKindOfGreen;
+        indexFiltered_[index] = surfaceFiltered(kind);
     }
     texture_ = indexTexture_[index];
     filtered_ = indexFiltered_[index];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "terrain/course_surface.h"
 #include "tests/tools_content/data_files.h"
 #include "tools/courses/course_painter.h"
 #include "tools/courses/course_source.h"
@@ -12,27 +13,21 @@
 
 namespace {
 
-// The course surface key, written out again from its table: the kind (1..7) of a colour
-// whose hue is one of the seven, and the channel that holds its height; 0 for a colour
-// without a hue.
+// The course surface key as the game reads it: the kind of a colour whose hue is one of the
+// seven and the byte of its height channel; kind 0 for a colour without a hue, which a course
+// file must not use.
 struct Key {
     int kind = 0;
     int height = 0;
 };
 
 Key keyOf(uint32_t c) {
-    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    if (r && !g && !b) return {1, r};
-    if (!r && g && !b) return {2, g};
-    if (!r && !g && b) return {3, b};
-    if (!r && g && b) return {4, b};
-    if (r && !g && b) return {5, b};
-    if (r && g && !b) return {6, r};
-    if (r && g && b) return {7, b};
-    return {};
+    if ((c & 0xFFFFFF) == 0) return {};
+    const CourseSurface s = courseSurface(static_cast<int32_t>(c));
+    return {s.kind, s.height};
 }
 
-constexpr int kTee = 5, kGreen = 4, kWater = 3;
+constexpr int kTee = SurfaceKind::kTee, kGreen = SurfaceKind::kGreen, kWater = SurfaceKind::kWater;
 
 // The tags of an uncompressed file, checked against the length each declares.
 struct Header {

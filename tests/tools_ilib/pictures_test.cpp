@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "game/pictures.h"
+#include "terrain/course_surface.h"
 #include "tests/tools_ilib/reference_decoder.h"
 #include "tools/ilib/picture_list.h"
 #include "tools/ilib/png_file.h"
@@ -101,6 +102,14 @@ TEST(PictureNumbers, NameTheListedSourceArt) {
         ASSERT_LT(c.number, int32_t(list.size())) << c.file;
         EXPECT_EQ(list[c.number].number, c.number) << c.file;
         EXPECT_EQ(list[c.number].file, c.file) << c.number;
+    }
+    // Each surface's texture is the picture named after it ("deep_rough.png" for "deeprough").
+    for (const SurfaceRow& row : kSurfaces) {
+        ASSERT_GE(row.texture, Picture::kFirstTexture) << row.name;
+        ASSERT_LE(row.texture, Picture::kLastTexture) << row.name;
+        std::string file = list[row.texture].file;
+        std::erase(file, '_');
+        EXPECT_EQ(file, std::string(row.name) + ".png") << row.texture;
     }
 }
 
