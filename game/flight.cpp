@@ -1,6 +1,5 @@
 // The ball in flight: one physics step per frame, the ball, shadow and map markers where the
 // physics puts it, and the four ends of a shot: holed, at rest, in the water, out of bounds.
-#include <cstdlib>
 
 #include "game/golf.h"
 #include "game/rules.h"
@@ -12,8 +11,6 @@
 
 namespace {
 constexpr int32_t kLongestFrame = 80;  // ms fed to the physics at most
-constexpr Fixed kCupRadius = kFoot * 3 / 8;  // 4.5 inches
-constexpr Fixed kCupSpeed = 745600;    // about 22.75 units/s
 }  // namespace
 
 int32_t Golf::stepBall() {
@@ -34,7 +31,7 @@ int32_t Golf::stepBall() {
 
     toPin->set(pin->getWorldX() - x, pin->getWorldY() - y, pin->getWorldZ() - z);
     Fixed u = toPin->approxLength();
-    if (u < kCupRadius && physics->velocity->approxLength() < kCupSpeed) {
+    if (dropsInCup(u, physics->velocity->approxLength())) {
         playSoundEffect(lit("incup"));
         physics->setVelocity(0, 0, 0);
         ball->removeFromParent();
@@ -45,14 +42,10 @@ int32_t Golf::stepBall() {
         return 0;
     }
 
-    bool atRest = false;
-    if (std::abs(int64_t(u) - lastPinDistance) >= kNoProgress) {
-        restFrames = 0;
-        lastPinDistance = u;
-    } else {
-        restFrames += 1;
-        atRest = restFrames >= kRestSteps;
-    }
+    RestCount rest = countRest({lastPinDistance, restFrames}, u);
+    lastPinDistance = rest.lastDistance;
+    restFrames = rest.stillSteps;
+    bool atRest = isAtRest(rest);
 
     Ref<Vector> v = physics->velocity;
     bool stopped = physics->onGround && v->x == 0 && v->y == 0 && v->z == 0;

@@ -56,6 +56,21 @@ const LaunchTable& gameTable() {
 }
 }  // namespace
 
+RestCount countRest(RestCount count, Fixed distance) {
+    if (std::abs(int64_t(distance) - count.lastDistance) >= kNoProgress) return {distance, 0};
+    return {count.lastDistance, count.stillSteps + 1};
+}
+
+const char* holeTitle(int32_t strokes, int32_t holeIndex) {
+    if (holeIndex == kHoleCount - 1) return "Game Over";
+    switch (strokes) {
+        case kPar - 2: return "Eagle!";
+        case kPar - 1: return "Birdie!";
+        case kPar: return "Par";
+        default: return "Score";
+    }
+}
+
 WindVelocity windVelocity(Fixed strength, int32_t direction) {
     Fixed s = mul(strength, kWindSpeedPerStrength);
     return {mul(s, fixedSin(direction)), -mul(s, fixedCos(direction))};
@@ -145,8 +160,7 @@ FlatShot FlatRange::play(LaunchSpeeds launch, Fixed windAhead, Fixed windRight, 
     ball_->heightAboveGround = 0;
     FlatShot shot;
     bool landed = false;
-    Fixed last = 0;
-    int32_t still = 0;
+    RestCount rest;
     Vector& p = *ball_->position;
     Vector& v = *ball_->velocity;
     for (int32_t i = 0; i < kLongestFlight; ++i) {
@@ -159,12 +173,8 @@ FlatShot FlatRange::play(LaunchSpeeds launch, Fixed windAhead, Fixed windRight, 
         }
         if (ball_->onGround && v.x == 0 && v.y == 0 && v.z == 0) break;
         // The game's rest rule, with the distance along the line for the distance to the pin.
-        if (std::abs(int64_t(p.x) - last) >= kNoProgress) {
-            last = p.x;
-            still = 0;
-        } else if (++still >= kRestSteps) {
-            break;
-        }
+        rest = countRest(rest, p.x);
+        if (isAtRest(rest)) break;
     }
     shot.along = p.x;
     shot.across = p.z;

@@ -17,6 +17,29 @@ class VpolyTerrain;
 constexpr Fixed kNoProgress = 1864;  // about 0.057 units
 constexpr int32_t kRestSteps = 30;
 
+// What the rest rule keeps between steps: the distance at the last step that made progress and
+// how many steps have made none since.
+struct RestCount {
+    Fixed lastDistance = 0;
+    int32_t stillSteps = 0;
+};
+
+// The rest rule after one step at `distance` (to the pin, or along the line of a practice shot).
+RestCount countRest(RestCount count, Fixed distance);
+constexpr bool isAtRest(RestCount count) { return count.stillSteps >= kRestSteps; }
+
+// The ball drops when it is within the cup's radius of the pin and slower than kCupSpeed.
+constexpr Fixed kCupRadius = kFoot * 3 / 8;  // 4.5 inches
+constexpr Fixed kCupSpeed = 745600;          // about 22.75 units/s
+constexpr bool dropsInCup(Fixed distanceToPin, Fixed speed) {
+    return distanceToPin < kCupRadius && speed < kCupSpeed;
+}
+
+// Every hole is a par 3; the score panel's title for a hole played in `strokes`, and the last
+// hole's "Game Over".
+constexpr int32_t kPar = 3;
+const char* holeTitle(int32_t strokes, int32_t holeIndex);
+
 // The fastest launch (units/s). A carry that a club does not reach at this speed is cut to the
 // carry it reaches at it: the air's drag grows with the cube of the speed, so a low launch angle
 // has a longest carry, whatever the speed. (Well below the speed at which one frame of drag

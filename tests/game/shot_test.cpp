@@ -8,6 +8,7 @@
 #include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
+#include "terrain/course_surface.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -121,20 +122,23 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
         int32_t kind;
         int32_t club;
     };
+    using namespace SurfaceKind;
+    const Fixed wedge = clubTable[kWedge].carry;
     const Case cases[] = {
-        {15434611, 2, 0},       // beyond the 1-iron: still the 1-iron
-        {15434610, 2, 0},       // exactly 230 yards
-        {14428006, 2, 0},       // just past the 2-iron's carry
-        {14428005, 2, 1},       // exactly 215 yards
-        {9394981, 2, 5},        // just past 140 yards: the 6-iron
-        {9394980, 2, 6},        //
-        {7381771, 2, 7},        //
-        {7381770, 2, 8},        // 110 yards and everything down to 60: the 9-iron
-        {4026420, 2, 8},        // exactly the wedge's carry picks from the irons
-        {4026420, 4, 8},        // even on the green
-        {4026419, 2, kWedge},   // just below it: the wedge off the green
-        {4026419, 4, kPutter},  // and the putter on it
-        {0, 4, kPutter},       {0, 7, kWedge},
+        {clubTable[0].carry + 1, kFairway, 0},  // beyond the 1-iron: still the 1-iron
+        {clubTable[0].carry, kFairway, 0},      // exactly its carry
+        {clubTable[1].carry + 1, kFairway, 0},  // just past the 2-iron's carry
+        {clubTable[1].carry, kFairway, 1},
+        {clubTable[6].carry + 1, kFairway, 5},  // just past the 7-iron: the 6-iron
+        {clubTable[6].carry, kFairway, 6},
+        {clubTable[8].carry + 1, kFairway, 7},
+        {clubTable[8].carry, kFairway, 8},  // the 9-iron's carry and everything down to the wedge's
+        {wedge, kFairway, 8},               // exactly the wedge's carry picks from the irons
+        {wedge, kGreen, 8},                 // even on the green
+        {wedge - 1, kFairway, kWedge},      // just below it: the wedge off the green
+        {wedge - 1, kGreen, kPutter},       // and the putter on it
+        {0, kGreen, kPutter},
+        {0, kRough, kWedge},
     };
     for (const Case& c : cases) {
         useCourse(c.kind, 9830, 2048);
