@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/pictures.h"
+#include "game/rules.h"
 #include "game/settings.h"
 
 #include "images/ilib.h"
@@ -54,7 +55,7 @@ void Golf::run() {
         applyPendingResize();
         if (stepState()) {
             repaint();
-            waitFrame(16);
+            waitFrame(kFrameMs);
         }
     }
 }
@@ -117,8 +118,8 @@ void Golf::stepSinking() {
 }
 
 void Golf::showTitle() {
-    setFillColor(0xFF005995);
-    setGradientColor(0xFF3399FF);
+    setFillColor(kSkyTop);
+    setGradientColor(kSkyBottom);
     titlePicture = make<Vsprite>();
     titlePicture->setImage(images, Picture::kTitle);
     titlePicture->setPosition(getWidth() / 2, 64);

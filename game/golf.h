@@ -50,6 +50,12 @@ public:
     // The world height of the ball and shadow pictures, and their smallest scale.
     static constexpr Fixed kBallHeight = kFoot / 3;
     static constexpr Fixed kBallMinScale = kOne * 5 / 8;
+    // The sky of the title and of the terrain view, from its top to the horizon.
+    static constexpr uint32_t kSkyTop = 0xFF005995;
+    static constexpr uint32_t kSkyBottom = 0xFF3399FF;
+    // The see-through teal of every panel and menu, and the white of their texts.
+    static constexpr uint32_t kPanelColour = 0x80008080;
+    static constexpr uint32_t kTextColour = 0xFFFFFFFF;
 
     Golf();
     ~Golf() override;

@@ -20,8 +20,6 @@ constexpr Fixed kFigureHeight = 2 * kYard;  // pin and golfer
 constexpr Fixed kPinMinScale = kOne / 6;
 constexpr Fixed kMapMarkerScale = kOne / 4;
 constexpr Fixed kShadowOpacity = kOne / 2;
-constexpr int32_t kSkyTop = int32_t(0xFF005995);
-constexpr int32_t kSkyBottom = int32_t(0xFF3399FF);
 constexpr int32_t kDegree = 91;
 
 bool sameName(const Ref<String>& a, const Ref<String>& b) {
@@ -123,7 +121,7 @@ void Golf::layoutTerrainView() {
     view->setHeightAboveGround(cameraHeight);
     view->moveForward(-kCameraDistance);
     view->setHorizon(row);
-    view->setSkyGradient(uint32_t(kSkyTop), uint32_t(kSkyBottom));
+    view->setSkyGradient(kSkyTop, kSkyBottom);
 }
 
 void Golf::redrawTerrainView() {

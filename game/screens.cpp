@@ -123,11 +123,11 @@ void Golf::switchFigure() {
 
 void Golf::showAbout() {
     removeChild(mainMenu);
-    aboutPanel->setFillColor(0x80008080);
+    aboutPanel->setFillColor(kPanelColour);
     addCentred(aboutPanel);
     repaint();
     while (!actionKeyPressed()) {
-        waitFrame(16);
+        waitFrame(kFrameMs);
         if (!isRunning() || applyPendingResize()) break;
     }
     removeChild(aboutPanel);
@@ -137,7 +137,7 @@ void Golf::showHelp() {
     removeChild(mainMenu);
     Ref<Vtext> help = make<Vtext>(lit(""));
     help->setTextColor(defaultTextColor());
-    help->setFillColor(0x80008080);
+    help->setFillColor(kPanelColour);
     int32_t w = std::min(getWidth(), int32_t(232));
     help->setSize(w, 0);
     help->loadText(lit("help.txt"));
@@ -156,7 +156,7 @@ void Golf::showHelp() {
             moved = helpPageDown(top, page, help->getHeight(), getHeight());
         } else if (k == GameKey::kNone) {
             wipeDown();
-            waitFrame(16);
+            waitFrame(kFrameMs);
         } else {
             break;
         }

@@ -36,7 +36,7 @@ Ref<Vsprite> band(int32_t y, uint32_t colour) {
 void Golf::setupGame() {
     bool smallScreen = getHeight() <= 160 || getWidth() <= 176;
     setLayoutMargin(2);
-    setDefaultTextColor(0xFFFFFFFF);
+    setDefaultTextColor(kTextColour);
     setStripKeyPrefix(display && display->platformName()->equals(lit("PocketPC")));
 
     using namespace SettingsRecord;
@@ -54,8 +54,8 @@ void Golf::setupGame() {
     font->load(lit(fontFileFor(getWidth(), getHeight())));
     setDefaultFont(font);
 
-    setDefaultTextColor(0xFFFFFFFF);
-    setDefaultPanelColor(0x80008080);
+    setDefaultTextColor(kTextColour);
+    setDefaultPanelColor(kPanelColour);
     loadingText = make<Vtext>(lit("Loading..."));
 
     fillMainMenu(make<Vmenu>());
@@ -65,14 +65,14 @@ void Golf::setupGame() {
     for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
 
     scorePanel = make<Vsprite>();
-    scorePanel->setFillColor(0x80008080);
+    scorePanel->setFillColor(kPanelColour);
     scoreTitle = asText(scorePanel->addTextBelow(lit("Score")));
     holeResultText = asText(scorePanel->addTextBelow(lit("Hole 1: +000")));
     strokesField = asText(scorePanel->addFieldBelow(lit("Strokes: "), 3));
     totalField = asText(scorePanel->addFieldBelow(lit("Score: "), 4));
 
     hudPanel = make<Vsprite>();
-    hudPanel->setPosition(2, 2)->setFillColor(0x80008080);
+    hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);
     holeLabel = asText(hudPanel->addFieldBelow(lit("Hole "), 2));
     distanceLabel = asText(hudPanel->addFieldBelow(lit("Yards "), 3));
     clubLabel = asText(hudPanel->addTextBelow(lit("PT-100")));

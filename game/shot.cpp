@@ -195,7 +195,7 @@ void Golf::runClubMenu() {
     while (isRunning()) {
         if (applyPendingResize()) showPanel(clubMenu);
         repaint();
-        waitFrame(16);
+        waitFrame(kFrameMs);
         int32_t k = menuKey(clubMenu, nextKey());
         if (k == GameKey::kNone) continue;
         if (k != '0') selectClub(clubMenu->getSelectedIndex());
@@ -244,7 +244,7 @@ void Golf::showSwingFrame(int32_t frame) {
     for (int32_t i = 0; i < 6; ++i) {
         if (state == GameState::kFlight) stepBall();
         repaint();
-        waitFrame(16);
+        waitFrame(kFrameMs);
         budget -= getFrameDuration();
         if (budget < 0) {
             waitFrame(0);
