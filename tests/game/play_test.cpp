@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/help_paging.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
@@ -15,6 +16,9 @@
 #include "text/text.h"
 
 namespace {
+// The power meter's rise in one frame of the main loop.
+constexpr int32_t kFrameRise = kMeterRisePerMs * kFrameMs;
+
 bool inMenu(Golf& g) {
     return g.state == GameState::kMainMenu && g.mainMenu->hasParent();
 }
@@ -87,7 +91,7 @@ TEST(GamePlay, NewGameLaysOutTheFirstHole) {
     EXPECT_EQ(g.view->getHeading(), g.aimHeading & 0x7FFF);
     int64_t dx = int64_t(g.view->getWorldX()) - g.ball->getWorldX();
     int64_t dz = int64_t(g.view->getWorldZ()) - g.ball->getWorldZ();
-    EXPECT_NEAR(fixedSqrt((dx * dx + dz * dz) >> 15), 753664, 1024);
+    EXPECT_NEAR(fixedSqrt((dx * dx + dz * dz) >> 15), Golf::kCameraDistance, 1024);
     EXPECT_GT(dz, 0);
 }
 
@@ -199,13 +203,13 @@ struct MeterDriver {
 TEST(GamePlay, MeterStoppedByKeyKeepsTheAim) {
     GameRun run;
     MeterDriver driver;
-    driver.stopAt = 40 * 49152;
+    driver.stopAt = 40 * kFrameRise;
     run.play(240, 320, std::ref(driver));
     Golf& g = run.game();
-    EXPECT_EQ(driver.powerAtStop, 40 * 49152);
+    EXPECT_EQ(driver.powerAtStop, 40 * kFrameRise);
     EXPECT_EQ(g.aimHeading, driver.aimAtSwing);
     EXPECT_FALSE(g.meterPanel->hasParent());
-    EXPECT_EQ(g.meterBar->getHeight(), (40 * 49152) >> 16);
+    EXPECT_EQ(g.meterBar->getHeight(), (40 * kFrameRise) >> 16);
 }
 
 TEST(GamePlay, MeterRunningFullSendsTheShotOffLine) {
@@ -213,7 +217,7 @@ TEST(GamePlay, MeterRunningFullSendsTheShotOffLine) {
     MeterDriver driver;
     run.play(240, 320, std::ref(driver));
     Golf& g = run.game();
-    EXPECT_EQ(driver.powerAtStop, 0x640000);
+    EXPECT_EQ(driver.powerAtStop, kFullPower);
     // The error is the low 11 bits of the clock at the step that stopped the meter, less 0x400.
     int32_t error = (driver.timeOfStop & 0x7FF) - 0x400;
     EXPECT_EQ(g.aimHeading, driver.aimAtSwing + error);
@@ -239,7 +243,7 @@ TEST(GamePlay, FullSwingSoundsSwingBeforeHitAndPuttOnlyHit) {
                 phase = 1;
                 return true;
             }
-            if (phase == 1 && g.state == GameState::kPowerMeter && g.power > 20 * 49152) {
+            if (phase == 1 && g.state == GameState::kPowerMeter && g.power > 20 * kFrameRise) {
                 r.pressWhenIdle(5);
                 phase = 2;
             }
@@ -307,7 +311,7 @@ TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
                     r.press(GameKey::kAction), phase = 2;
                 return true;
             case 2:
-                if (g.state == GameState::kPowerMeter && g.power >= 60 * 49152)
+                if (g.state == GameState::kPowerMeter && g.power >= 60 * kFrameRise)
                     r.pressWhenIdle(5), phase = 3;
                 return true;
             default:
@@ -351,7 +355,7 @@ TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
                     r.press(GameKey::kAction), phase = 2;
                 return true;
             case 2:
-                if (g.state == GameState::kPowerMeter && g.power >= 90 * 49152)
+                if (g.state == GameState::kPowerMeter && g.power >= 90 * kFrameRise)
                     r.pressWhenIdle(5), phase = 3;
                 return true;
             case 3:
@@ -586,7 +590,7 @@ TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
             return true;
         }
         if (phase == 6 && aimingReady(g)) r.press(GameKey::kAction), phase = 7;
-        if (phase == 7 && g.state == GameState::kPowerMeter && g.power > 10 * 49152)
+        if (phase == 7 && g.state == GameState::kPowerMeter && g.power > 10 * kFrameRise)
             r.pressWhenIdle(5), phase = 8;
         return !(phase == 8 && g.strokes == 1 && g.state == GameState::kAiming);
     });
@@ -803,7 +807,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 if (aimingReady(g)) r.press(GameKey::kAction), phase = 4;
                 return true;
             case 4:
-                if (g.state == GameState::kPowerMeter && g.power > 30 * 49152) {
+                if (g.state == GameState::kPowerMeter && g.power > 30 * kFrameRise) {
                     g.setSize(176, 208);
                     phase = 5;
                 }
@@ -813,7 +817,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 if (g.getWidth() == 176 && g.state == GameState::kPowerMeter)
                     meterFollowed = g.meterPanel->getX() == toFixed(44 + 88 - 12) &&
                                     g.meterPanel->getY() == toFixed(208 - 108);
-                if (g.state == GameState::kPowerMeter && g.power > 60 * 49152)
+                if (g.state == GameState::kPowerMeter && g.power > 60 * kFrameRise)
                     r.pressWhenIdle(5), phase = 6;
                 return true;
             case 6:

@@ -35,10 +35,10 @@ Fixed longestCarry(int32_t club) {
 }  // namespace
 
 TEST(ShotCarry, ScalesTheTableCarryByThePowerWithTruncation) {
-    EXPECT_EQ(shotCarry(0, 0x640000), 15434610);
+    EXPECT_EQ(shotCarry(0, kFullPower), 15434610);
     EXPECT_EQ(shotCarry(0, 0x320000), 7717305);
     EXPECT_EQ(shotCarry(0, 0x460000), 10804227);
-    EXPECT_EQ(shotCarry(kPutter, 0x640000), 2236900);
+    EXPECT_EQ(shotCarry(kPutter, kFullPower), 2236900);
     EXPECT_EQ(shotCarry(8, 0x320000), 3690885);
     // 16.16 percent below half a percent step counts as the step below.
     EXPECT_EQ(shotCarry(0, 0x7FFF), 0);

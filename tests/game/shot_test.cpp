@@ -17,6 +17,9 @@
 #include "text/text.h"
 
 namespace {
+// The power meter's rise in one frame of the main loop.
+constexpr int32_t kFrameRise = kMeterRisePerMs * kFrameMs;
+
 class FixedClock : public ClockSource {
   public:
     int32_t now() override { return time; }
@@ -156,7 +159,7 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
 
 TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     g->club = 8;
-    g->power = 0x640000;
+    g->power = kFullPower;
     g->aimHeading = 0x1000;  // north-east: +x and -z alike
     g->windStrength = 0x40000;
     g->windDirection = 0;
@@ -171,10 +174,10 @@ TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     Ref<Vector> v = g->physics->velocity;
     EXPECT_GT(v->x, 0);
     EXPECT_NEAR(v->x, -v->z, 8);
-    EXPECT_EQ(v->y, launchSpeeds(8, 0x640000).vertical);
+    EXPECT_EQ(v->y, launchSpeeds(8, kFullPower).vertical);
     EXPECT_GT(v->y, 0);
-    EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, 201564), fixedSin(0)));
-    EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, 201564), fixedCos(0)));
+    EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, kWindSpeedPerStrength), fixedSin(0)));
+    EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, kWindSpeedPerStrength), fixedCos(0)));
     EXPECT_EQ(g->physics->wind->y, 0);
 }
 
@@ -242,21 +245,21 @@ TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
     g->keyPressed(GameKey::kAction);
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
-    EXPECT_EQ(g->power, 49152);
+    EXPECT_EQ(g->power, kFrameRise);
     EXPECT_EQ(g->meterBar->getHeight(), 0);
     g->runPowerMeter();
-    EXPECT_EQ(g->power, 2 * 49152);
+    EXPECT_EQ(g->power, 2 * kFrameRise);
     EXPECT_EQ(g->meterBar->getHeight(), 1);
     EXPECT_EQ(g->meterBar->getY(), toFixed(99));
     for (int32_t key : {GameKey::kAction, int32_t('5'), GameKey::kSpace, GameKey::kLineFeed}) {
         g->state = GameState::kPowerMeter;
-        g->power = 10 * 49152;
+        g->power = 10 * kFrameRise;
         clock.time = 0x123;
         g->club = key == GameKey::kSpace ? kPutter : 3;
         g->keyPressed(key);
         g->runPowerMeter();
         EXPECT_EQ(g->state, key == GameKey::kSpace ? GameState::kPutt : GameState::kSwing) << key;
-        EXPECT_EQ(g->power, 10 * 49152) << key;
+        EXPECT_EQ(g->power, 10 * kFrameRise) << key;
         EXPECT_EQ(g->aimHeading, 1000) << key;
     }
 }
@@ -277,7 +280,7 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
     };
     for (const Case& c : cases) {
         g->state = GameState::kPowerMeter;
-        g->power = 0x640000;
+        g->power = kFullPower;
         g->aimHeading = 5000;
         g->club = 4;
         g->frameDuration = 16;
@@ -286,20 +289,20 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
         g->runPowerMeter();
         EXPECT_EQ(g->state, GameState::kSwing) << c.time;
         EXPECT_EQ(g->aimHeading, 5000 + c.change) << c.time << " " << c.key;
-        EXPECT_EQ(g->power, 0x640000);
+        EXPECT_EQ(g->power, kFullPower);
     }
 }
 
 TEST_F(BareGame, MeterRisesAtMostFiftyMillisecondsAFrameAndKeySixCancels) {
     g->state = GameState::kPowerMeter;
-    g->power = 49152;
+    g->power = kFrameRise;
     g->frameDuration = 400;
     g->runPowerMeter();
-    EXPECT_EQ(g->power, 49152 + 50 * 3072);
-    g->power = 0x640000 - 10;
+    EXPECT_EQ(g->power, kFrameRise + kMeterLongestFrame * kMeterRisePerMs);
+    g->power = kFullPower - 10;
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
-    EXPECT_EQ(g->power, 0x640000);
+    EXPECT_EQ(g->power, kFullPower);
     g->addChild(g->meterPanel);
     g->aimHeading = 77;
     g->keyPressed(GameKey::kSoftKey2);
