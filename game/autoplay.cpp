@@ -27,7 +27,6 @@ constexpr int32_t kClubMenuKey = '1';  // the digit key of the aiming legend's "
 
 constexpr int32_t kPowerStep = kMeterRisePerMs * kFrameMs;  // the meter's rise in one frame
 constexpr int32_t kPowerSteps = (kFullPower + kPowerStep - 1) / kPowerStep;
-constexpr Fixed kCourseEdge = 0x01000000;
 constexpr Fixed kUnit = kOne;
 constexpr Fixed kLostBallBerth = 12 * kOne;
 constexpr int32_t kWidestLayUp = 24;  // aim steps to either side of the pin, about 34 degrees
@@ -169,7 +168,7 @@ class Planner {
     }
 
     int32_t surface(Fixed x, Fixed z) const {
-        if ((x | z) & 0xFF000000) return -1;
+        if (!onCourse(x, z)) return -1;
         return game_.terrain->textureAt(x, z);
     }
 
@@ -184,7 +183,7 @@ class Planner {
     }
 
     bool hazard(Fixed x, Fixed z) const {
-        if (x < 0 || z < 0 || x >= kCourseEdge || z >= kCourseEdge) return true;
+        if (!onCourse(x, z)) return true;
         // Where earlier balls from here were lost, whatever the map says.
         if (lie_.spots) {
             for (const auto& [sx, sz] : *lie_.spots)

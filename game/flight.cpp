@@ -20,7 +20,7 @@ int32_t Golf::stepBall() {
 
     Ref<Vector> position = physics->getPosition();
     Fixed x = position->x, y = position->y, z = position->z;
-    if ((x | z) & 0xFF000000) return ballOutOfBounds();
+    if (!onCourse(x, z)) return ballOutOfBounds();
 
     Fixed g = terrain->heightAt(x, z);
     ball->setWorldPosition(x, y, z);

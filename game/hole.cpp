@@ -82,7 +82,7 @@ void Golf::loadCourse(Ref<String> name) {
     }
 
     terrain->setDepth(0x7FFFFF);
-    vectorReader->load(terrain, name, 512, 512, 12110, 48, 0);
+    vectorReader->load(terrain, name, kCoursePixels, kCoursePixels, 12110, 48, 0);
     terrain->applySurfaceKey(images);
 
     map = make<Vsprite>();

@@ -134,7 +134,7 @@ int32_t clubForDistance(Fixed distance, bool onGreen) {
 FlatRange::FlatRange(bool green) {
     const SurfaceRow& surface = *findSurface(green ? SurfaceKind::kGreen : SurfaceKind::kFairway);
     ground_ = make<VpolyTerrain>();
-    ground_->setup(512, 512, 16, 2);
+    ground_->setup(kCoursePixels, kCoursePixels, 16, 2);
     ground_->finishEdges();
     ground_->setTexture(0, nullptr, surface.texture);
     ground_->setSurface(0, surface.friction, surface.bounce);

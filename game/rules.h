@@ -28,6 +28,13 @@ struct RestCount {
 RestCount countRest(RestCount count, Fixed distance);
 constexpr bool isAtRest(RestCount count) { return count.stillSteps >= kRestSteps; }
 
+// True for a ground point on the course map; a ball beyond it is out of bounds.
+constexpr bool onCourse(Fixed x, Fixed z) {
+    constexpr uint32_t kOutside = ~uint32_t(toFixed(kCoursePixels) - 1);
+    static_assert((kCoursePixels & (kCoursePixels - 1)) == 0, "the test is a mask");
+    return ((uint32_t(x) | uint32_t(z)) & kOutside) == 0;
+}
+
 // The ball drops when it is within the cup's radius of the pin and slower than kCupSpeed.
 constexpr Fixed kCupRadius = kFoot * 3 / 8;  // 4.5 inches
 constexpr Fixed kCupSpeed = 745600;          // about 22.75 units/s

@@ -213,3 +213,17 @@ TEST(WindVelocity, PointsAlongTheHeadingAtTheStrengthsSpeed) {
         EXPECT_NEAR(w.z, c.z, tolerance) << c.strength << " " << c.direction;
     }
 }
+
+TEST(OnCourse, HoldsTheMapAndNothingBeyondIt) {
+    const Fixed edge = toFixed(kCoursePixels);
+    struct Case {
+        Fixed x, z;
+        bool on;
+    };
+    const Case cases[] = {
+        {0, 0, true},         {edge - 1, edge - 1, true}, {edge, 0, false},       {0, edge, false},
+        {-1, 100, false},     {100, -1, false},           {INT32_MIN, 0, false},  {INT32_MAX, 0, false},
+        {edge / 2, edge / 3, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(onCourse(c.x, c.z), c.on) << c.x << "," << c.z;
+}
