@@ -33,7 +33,7 @@ class Viewport : public Vsprite {
   public:
     static constexpr int32_t kMaxDirty = 8;         // rectangles recorded per frame
     static constexpr int32_t kRingSize = 10;        // entries of the key ring (holds 9 keys)
-    static constexpr int32_t kHighestHeldKey = 57;  // keys above are queued, never held
+    static constexpr int32_t kHighestHeldKey = '9';  // keys above are queued, never held
     static constexpr int32_t kActionKey = GameKey::kAction;
     static constexpr int32_t kWipeBand = 8;      // pixels per band of a wipe
     static constexpr int32_t kWipeFrameMs = 10;  // pause between bands
