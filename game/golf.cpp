@@ -5,7 +5,6 @@
 #include "game/pictures.h"
 #include "game/rules.h"
 #include "game/settings.h"
-
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"

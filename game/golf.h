@@ -31,7 +31,7 @@ class Vector;
 enum class GameState : int32_t {
     kFlight = 0,  // the ball flying in the terrain view
     kHoleStart = 2,
-    kMap = 4,  // the interactive overhead map
+    kMap = 4,    // the interactive overhead map
     kWater = 5,  // the ball's map marker sinking
     kAiming = 6,
     kTitle = 7,

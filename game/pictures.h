@@ -25,12 +25,12 @@ static_assert(kMaleGolfer + kGolferFrames == kFemaleGolfer);
 // The frames of a golfer, counted from its first picture.
 namespace GolferFrame {
 constexpr int32_t kStance = 0;
-constexpr int32_t kBackswing = 1;    // 1 .. 5, then the swing's sound
-constexpr int32_t kDownswing = 6;    // 6 .. 9, then the ball is struck
+constexpr int32_t kBackswing = 1;       // 1 .. 5, then the swing's sound
+constexpr int32_t kDownswing = 6;       // 6 .. 9, then the ball is struck
 constexpr int32_t kFollowThrough = 10;  // 10 .. 16
 constexpr int32_t kLastSwing = 16;
 constexpr int32_t kPutterStance = 17;
-constexpr int32_t kPuttStroke = 18;  // the ball is struck at this frame
+constexpr int32_t kPuttStroke = 18;         // the ball is struck at this frame
 constexpr int32_t kPuttFollowThrough = 19;  // 19 .. 22
 constexpr int32_t kLastPutt = 22;
 static_assert(kLastPutt + 1 == Picture::kGolferFrames);

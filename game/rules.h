@@ -1,7 +1,8 @@
-// The rules of a shot as pure functions of their inputs: the carry of a club at a meter value,
+// The rules of the game as pure functions of their inputs: the carry of a club at a meter value,
 // the launch speeds that make the game's own ball physics fly that carry, the automatic club for
-// a distance, and a shot over endless flat ground. The game and the computer player both call
-// these, so what the player practises is what the game does.
+// a distance, the meter's rise, the wind, the rest rule, the course's bounds, the cup, the score's
+// title, and a shot over endless flat ground; with the constants they are written in. The game and
+// the computer player both call these, so what the player practises is what the game does.
 #pragma once
 
 #include <cstdint>

@@ -113,8 +113,8 @@ constexpr uint32_t surfaceColour(int32_t kind, int32_t height) {
     if (!row) return 0;
     uint32_t h = uint32_t(height < 1 ? 1 : height > 255 ? 255 : height);
     uint32_t colour = 0;
-    const int32_t channels[][2] = {{kHueRed, kRedChannel}, {kHueGreen, kGreenChannel},
-                                   {kHueBlue, kBlueChannel}};
+    const int32_t channels[][2] = {
+        {kHueRed, kRedChannel}, {kHueGreen, kGreenChannel}, {kHueBlue, kBlueChannel}};
     for (const auto& [bit, shift] : channels)
         if (row->hue & bit) colour |= (shift == row->heightChannel ? h : kMark) << shift;
     return colour;
