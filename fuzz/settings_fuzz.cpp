@@ -14,6 +14,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/golf.h"
+#include "game/settings.h"
+#include "game/tables.h"
 #include "images/ilib.h"
 #include "runtime/display.h"
 #include "runtime/stream.h"
@@ -31,7 +33,8 @@ namespace {
         }                                                                     \
     } while (0)
 
-constexpr int32_t kRecordBytes = 10;
+using namespace SettingsRecord;
+constexpr int32_t kRecordBytes = kBytes;
 
 class RecordDisplay : public Vdisplay {
   public:
@@ -39,13 +42,13 @@ class RecordDisplay : public Vdisplay {
 
     String* platformName() override { return lit("PocketPC"); }
     int32_t readFile(Ref<String> name, ByteArray bytes) override {
-        if (!name || std::strcmp(name->text(), "greenhop") != 0) return 0;
+        if (!name || std::strcmp(name->text(), kFileName) != 0) return 0;
         size_t n = std::min(file_.size(), size_t(bytes.length()));
         if (n > 0) std::memcpy(bytes.data(), file_.data(), n);
         return n == size_t(bytes.length()) ? 1 : 0;
     }
     int32_t writeFile(Ref<String> name, ByteArray bytes) override {
-        EXPECT_OR_DIE(name && std::strcmp(name->text(), "greenhop") == 0);
+        EXPECT_OR_DIE(name && std::strcmp(name->text(), kFileName) == 0);
         written.emplace_back(bytes.begin(), bytes.end());
         return 1;
     }
@@ -78,13 +81,15 @@ void press(Golf& game, int32_t key) {
 // game's settings, and the reserved bytes as they were read (0 where the file had none).
 void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, size_t size) {
     EXPECT_OR_DIE(record.size() == size_t(kRecordBytes));
-    int32_t hole = record[0] | record[1] << 8;
-    int32_t total = record[2] | record[3] << 8;
-    int32_t flags = record[4] | record[5] << 8;
-    EXPECT_OR_DIE(hole == game.holeIndex && hole >= 0 && hole <= 17);
+    auto field = [&](int32_t offset) { return record[offset] | record[offset + 1] << 8; };
+    int32_t hole = field(kHoleOffset);
+    int32_t total = field(kTotalOffset);
+    int32_t flags = field(kFlagsOffset);
+    EXPECT_OR_DIE(hole == game.holeIndex && hole >= 0 && hole < kHoleCount);
     EXPECT_OR_DIE(total == (game.totalStrokes & 0xFFFF));
-    EXPECT_OR_DIE(flags == (game.muted ? 1 : 0) + (game.golferBaseFrame == 36 ? 2 : 0));
-    for (size_t i = 6; i < size_t(kRecordBytes); ++i)
+    EXPECT_OR_DIE(flags == (game.muted ? kMutedFlag : 0) +
+                           (game.golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
+    for (size_t i = kFirstReserved; i < size_t(kRecordBytes); ++i)
         EXPECT_OR_DIE(record[i] == (i < size ? data[i] : 0));
 }
 // The game's trees are meant to live as long as the process; these targets make a game per input.
@@ -116,9 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game->setupGame();
 
     // The flags apply only from a whole record.
-    int32_t flags = size >= size_t(kRecordBytes) ? data[4] : 0;
-    EXPECT_OR_DIE(game->muted == ((flags & 1) ? 1 : 0));
-    EXPECT_OR_DIE(game->golferBaseFrame == ((flags & 2) ? 36 : 13));
+    int32_t flags = size >= size_t(kRecordBytes) ? data[kFlagsOffset] : 0;
+    EXPECT_OR_DIE(game->muted == ((flags & kMutedFlag) ? 1 : 0));
+    EXPECT_OR_DIE(game->golferBaseFrame ==
+                  ((flags & kFemaleFlag) ? Picture::kFemaleGolfer : Picture::kMaleGolfer));
 
     step(*game, 2);  // title, then the menu with its loading screen
     press(*game, 'R');
@@ -126,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A short file's bytes stay in the record; a hole beyond the last is the last.
     int32_t savedHole = size >= 2 ? data[0] | data[1] << 8 : size == 1 ? data[0] : 0;
     int32_t savedTotal = size >= 4 ? data[2] | data[3] << 8 : size == 3 ? data[2] : 0;
-    EXPECT_OR_DIE(game->holeIndex == std::min(savedHole, 17));
+    EXPECT_OR_DIE(game->holeIndex == std::min(savedHole, kHoleCount - 1));
     EXPECT_OR_DIE(game->totalStrokes == savedTotal);
     EXPECT_OR_DIE(game->state == GameState::kAiming);
 
-    press(*game, 7);  // Escape: back to the menu over the hole
+    press(*game, GameKey::kEscape);  // back to the menu over the hole
     step(*game, 2);
     press(*game, 'S');
     step(*game, 2);
@@ -141,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EXPECT_OR_DIE(record.size() == size_t(kRecordBytes));
     }
     checkRecord(display->written.back(), *game, data, size);
-    EXPECT_OR_DIE(game->muted == ((flags & 1) ? 0 : 1));
-    EXPECT_OR_DIE(game->golferBaseFrame == ((flags & 2) ? 13 : 36));
+    EXPECT_OR_DIE(game->muted == ((flags & kMutedFlag) ? 0 : 1));
+    EXPECT_OR_DIE(game->golferBaseFrame ==
+                  ((flags & kFemaleFlag) ? Picture::kMaleGolfer : Picture::kFemaleGolfer));
     game->requestQuit();
     takeApart(*game);
     return 0;

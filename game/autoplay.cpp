@@ -23,13 +23,10 @@
 #include "text/text.h"
 
 namespace {
-constexpr int32_t kVkLeft = 0x25, kVkRight = 0x27, kVkReturn = 0x0D;
-constexpr int32_t kMenuKeyOne = 0x31;
+constexpr int32_t kClubMenuKey = '1';  // the digit key of the aiming legend's "1 Club"
 
-constexpr int32_t kPowerStep = 49152;  // the meter's rise in one 16 ms frame
+constexpr int32_t kPowerStep = kMeterRisePerMs * kFrameMs;  // the meter's rise in one frame
 constexpr int32_t kPowerSteps = (kFullPower + kPowerStep - 1) / kPowerStep;
-constexpr int32_t kAimStep = 128;
-constexpr Fixed kCourseEdge = 0x01000000;
 constexpr Fixed kUnit = kOne;
 constexpr Fixed kLostBallBerth = 12 * kOne;
 constexpr int32_t kWidestLayUp = 24;  // aim steps to either side of the pin, about 34 degrees
@@ -160,19 +157,18 @@ class Planner {
     bool clubAllowed(int32_t club) const {
         if (club != kPutter) return true;
         // Putts from the green, and from smooth ground around it when the way is smooth too.
-        if (lie_.kind == kGreenKind) return true;
+        if (lie_.kind == SurfaceKind::kGreen) return true;
         if (lie_.distance > clubTable[kPutter].carry) return false;
         for (int32_t i = 0; i <= 8; ++i) {
             Fixed x = Fixed(lie_.x + (int64_t(lie_.px) - lie_.x) * i / 8);
             Fixed z = Fixed(lie_.z + (int64_t(lie_.pz) - lie_.z) * i / 8);
-            int32_t kind = surface(x, z);
-            if (kind != 2 && kind != kGreenKind && kind != 5) return false;
+            if (!surfacePuttable(surface(x, z))) return false;
         }
         return true;
     }
 
     int32_t surface(Fixed x, Fixed z) const {
-        if ((x | z) & 0xFF000000) return -1;
+        if (!onCourse(x, z)) return -1;
         return game_.terrain->textureAt(x, z);
     }
 
@@ -187,13 +183,13 @@ class Planner {
     }
 
     bool hazard(Fixed x, Fixed z) const {
-        if (x < 0 || z < 0 || x >= kCourseEdge || z >= kCourseEdge) return true;
+        if (!onCourse(x, z)) return true;
         // Where earlier balls from here were lost, whatever the map says.
         if (lie_.spots) {
             for (const auto& [sx, sz] : *lie_.spots)
                 if (lengthOf(int64_t(x) - sx, int64_t(z) - sz) < kLostBallBerth) return true;
         }
-        return surface(x, z) == kWaterKind;
+        return surface(x, z) == SurfaceKind::kWater;
     }
 
     // How bad the shot looks: the distance it would leave to the pin, plus a large charge when
@@ -281,9 +277,9 @@ Lie lieOf(Golf& game, const Memory& memory) {
     lie.distance = lengthOf(int64_t(lie.x) - lie.px, int64_t(lie.z) - lie.pz);
     lie.kind = game.terrain->textureAt(lie.x, lie.z);
     lie.aim = game.aimHeading;
-    Fixed s = mul(game.windStrength, 201564);
-    lie.windX = mul(s, fixedSin(game.windDirection));
-    lie.windZ = -mul(s, fixedCos(game.windDirection));
+    WindVelocity wind = windVelocity(game.windStrength, game.windDirection);
+    lie.windX = wind.x;
+    lie.windZ = wind.z;
     for (const Penalty& p : memory.penalties) {
         if (p.x == lie.x && p.z == lie.z) {
             lie.penalties = p.count;
@@ -321,9 +317,9 @@ Autoplayer::~Autoplayer() = default;
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     Memory& memory = *memory_;
     if (waitFrames_++ == 0) memory.startTime = currentTimeMillis();
-    int32_t state = game.state;
-    bool entered = state != lastState_;
-    lastState_ = state;
+    GameState state = game.state;
+    bool entered = int32_t(state) != lastState_;
+    lastState_ = int32_t(state);
 
     if (entered && (state == GameState::kWater || (state == GameState::kMap && game.messageText)))
         // The physics still holds the lost ball where it ended.
@@ -350,17 +346,17 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
             if (game.mainMenu && game.mainMenu->hasParent()) input.character('N');
             break;
         case GameState::kHoleOver:
-            input.key(kVkReturn);
+            input.key(vk::kReturn);
             break;
         case GameState::kMap:
-            input.key(kVkReturn);
+            input.key(vk::kReturn);
             break;
         case GameState::kAiming:
             aimShot(game, input, memory);
             break;
         case GameState::kPowerMeter:
             if (game.power > 0 && game.power + kPowerStep / 2 >= memory.targetPower)
-                input.key(kVkReturn);
+                input.key(vk::kReturn);
             break;
         default:
             break;
@@ -393,19 +389,19 @@ void aimShot(Golf& game, AutoplayInput& input, Memory& memory) {
     }
     const Plan& plan = memory.plan;
     if (game.club != plan.club) {
-        input.key(kMenuKeyOne);
+        input.key(kClubMenuKey);
         return;
     }
     int32_t wanted = int32_t(uint32_t(memory.planAim) + uint32_t(plan.turns * kAimStep));
     int32_t off = int32_t(uint32_t(wanted) - uint32_t(game.aimHeading));
     if (off >= kAimStep / 2) {
-        input.key(kVkRight);
+        input.key(vk::kRight);
     } else if (off <= -kAimStep / 2) {
-        input.key(kVkLeft);
+        input.key(vk::kLeft);
     } else {
         memory.targetPower = powerOfStep(plan.step);
         memory.planned = false;
-        input.key(kVkReturn);
+        input.key(vk::kReturn);
     }
 }
 }  // namespace

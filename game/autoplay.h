@@ -32,7 +32,7 @@ public:
 private:
     int32_t holes_ = 18;
     int32_t finished_ = 0;
-    int32_t lastState_ = -1;
+    int32_t lastState_ = -1;  // the game state of the last frame, as a number; none at first
     int32_t waitFrames_ = 0;
     std::unique_ptr<AutoplayMemory> memory_;  // what the player keeps in mind between frames
 };

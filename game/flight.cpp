@@ -1,18 +1,16 @@
 // The ball in flight: one physics step per frame, the ball, shadow and map markers where the
 // physics puts it, and the four ends of a shot: holed, at rest, in the water, out of bounds.
-#include <cstdlib>
 
 #include "game/golf.h"
 #include "game/rules.h"
+#include "game/tables.h"
+#include "terrain/course_surface.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/vector.h"
 
 namespace {
 constexpr int32_t kLongestFrame = 80;  // ms fed to the physics at most
-constexpr Fixed kCupRadius = 8388;     // about 0.256 units
-constexpr Fixed kCupSpeed = 745600;    // about 22.75 units/s
-constexpr int32_t kWater = 3;
 }  // namespace
 
 int32_t Golf::stepBall() {
@@ -22,7 +20,7 @@ int32_t Golf::stepBall() {
 
     Ref<Vector> position = physics->getPosition();
     Fixed x = position->x, y = position->y, z = position->z;
-    if ((x | z) & 0xFF000000) return ballOutOfBounds();
+    if (!onCourse(x, z)) return ballOutOfBounds();
 
     Fixed g = terrain->heightAt(x, z);
     ball->setWorldPosition(x, y, z);
@@ -33,7 +31,7 @@ int32_t Golf::stepBall() {
 
     toPin->set(pin->getWorldX() - x, pin->getWorldY() - y, pin->getWorldZ() - z);
     Fixed u = toPin->approxLength();
-    if (u < kCupRadius && physics->velocity->approxLength() < kCupSpeed) {
+    if (dropsInCup(u, physics->velocity->approxLength())) {
         playSoundEffect(lit("incup"));
         physics->setVelocity(0, 0, 0);
         ball->removeFromParent();
@@ -44,19 +42,15 @@ int32_t Golf::stepBall() {
         return 0;
     }
 
-    bool atRest = false;
-    if (std::abs(int64_t(u) - lastPinDistance) >= kNoProgress) {
-        restFrames = 0;
-        lastPinDistance = u;
-    } else {
-        restFrames += 1;
-        atRest = restFrames >= kRestSteps;
-    }
+    RestCount rest = countRest({lastPinDistance, restFrames}, u);
+    lastPinDistance = rest.lastDistance;
+    restFrames = rest.stillSteps;
+    bool atRest = isAtRest(rest);
 
     Ref<Vector> v = physics->velocity;
     bool stopped = physics->onGround && v->x == 0 && v->y == 0 && v->z == 0;
     if (stopped || atRest) {
-        if (terrain->textureAt(x, z) == kWater) return ballInWater();
+        if (terrain->textureAt(x, z) == SurfaceKind::kWater) return ballInWater();
         return atRest ? 0 : 1;
     }
     return 1;

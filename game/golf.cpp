@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/pictures.h"
+#include "game/rules.h"
+#include "game/settings.h"
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -13,7 +16,7 @@
 #include "vector/polygon.h"
 #include "vector/swf.h"
 
-Golf::Golf() : settings(10) {
+Golf::Golf() : settings(SettingsRecord::kBytes) {
     physics = make<Vphob>();
     lastLie = make<Vector>();
     toPin = make<Vector>();
@@ -51,7 +54,7 @@ void Golf::run() {
         applyPendingResize();
         if (stepState()) {
             repaint();
-            waitFrame(16);
+            waitFrame(kFrameMs);
         }
     }
 }
@@ -76,7 +79,6 @@ bool Golf::stepState() {
         case GameState::kPowerMeter: runPowerMeter(); break;
         case GameState::kSwing: swing(); break;
         case GameState::kPutt: putt(); break;
-        default: break;
     }
     return true;
 }
@@ -91,7 +93,7 @@ bool Golf::ballVisible() {
 void Golf::stepFlightInView() {
     bool visible = ballVisible();
     int32_t key = nextKey();
-    if (key == 5 || key == '7' || key == ' ' || !visible) {
+    if (key == GameKey::kAction || key == '7' || key == GameKey::kSpace || !visible) {
         showMap(GameState::kMapFlight);
         return;
     }
@@ -115,10 +117,10 @@ void Golf::stepSinking() {
 }
 
 void Golf::showTitle() {
-    setFillColor(0xFF005995);
-    setGradientColor(0xFF3399FF);
+    setFillColor(kSkyTop);
+    setGradientColor(kSkyBottom);
     titlePicture = make<Vsprite>();
-    titlePicture->setImage(images, 0);
+    titlePicture->setImage(images, Picture::kTitle);
     titlePicture->setPosition(getWidth() / 2, 64);
     addChild(titlePicture);
     state = GameState::kMainMenu;
@@ -152,27 +154,32 @@ bool Golf::stepHoleOver() {
 
 void Golf::swing() {
     int32_t b = golferBaseFrame;
-    for (int32_t f = b + 1; f <= b + 5; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kBackswing; f < GolferFrame::kDownswing; ++f)
+        showSwingFrame(b + f);
     playSoundEffect(lit("swing"));
-    for (int32_t f = b + 6; f <= b + 9; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kDownswing; f < GolferFrame::kFollowThrough; ++f)
+        showSwingFrame(b + f);
     if (!isRunning()) return;
     hitBall();
-    for (int32_t f = b + 10; f <= b + 16; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kFollowThrough; f <= GolferFrame::kLastSwing; ++f)
+        showSwingFrame(b + f);
 }
 
 void Golf::putt() {
     int32_t b = golferBaseFrame;
-    showSwingFrame(b + 18);
+    showSwingFrame(b + GolferFrame::kPuttStroke);
     hitBall();
-    for (int32_t f = b + 19; f <= b + 22; ++f) showSwingFrame(f);
+    for (int32_t f = GolferFrame::kPuttFollowThrough; f <= GolferFrame::kLastPutt; ++f)
+        showSwingFrame(b + f);
 }
 
 void Golf::flushKeys() {
-    while (nextKey() != 0) {
+    while (nextKey() != GameKey::kNone) {
     }
 }
 
-bool Golf::actionKeyPressed() { return uint8_t(nextKey()) >= 5; }
+// The action key or any key above it (the digits, typed characters) goes on; the arrows do not.
+bool Golf::actionKeyPressed() { return uint8_t(nextKey()) >= GameKey::kAction; }
 
 int32_t Golf::menuKey(Ref<Vmenu> menu, int32_t key) {
     StylusPoint tap = takeStylus();

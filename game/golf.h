@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "game/pictures.h"
+#include "game/tables.h"
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "scene/viewport.h"
@@ -24,24 +26,37 @@ class Vterrain;
 class Vtext;
 class Vector;
 
-// The game states.
-namespace GameState {
-constexpr int32_t kFlight = 0;
-constexpr int32_t kHoleStart = 2;
-constexpr int32_t kMap = 4;
-constexpr int32_t kWater = 5;
-constexpr int32_t kAiming = 6;
-constexpr int32_t kTitle = 7;
-constexpr int32_t kMapFlight = 8;
-constexpr int32_t kMainMenu = 9;
-constexpr int32_t kHoleOver = 10;
-constexpr int32_t kPowerMeter = 11;
-constexpr int32_t kSwing = 12;
-constexpr int32_t kPutt = 13;
-}  // namespace GameState
+// The game states, one step of the current one per frame; the numbers are those the state line
+// shows.
+enum class GameState : int32_t {
+    kFlight = 0,  // the ball flying in the terrain view
+    kHoleStart = 2,
+    kMap = 4,    // the interactive overhead map
+    kWater = 5,  // the ball's map marker sinking
+    kAiming = 6,
+    kTitle = 7,
+    kMapFlight = 8,  // the ball flying on the map
+    kMainMenu = 9,
+    kHoleOver = 10,
+    kPowerMeter = 11,
+    kSwing = 12,
+    kPutt = 13,
+};
 
 class Golf : public Viewport {
 public:
+    // The camera stands this far behind the ball.
+    static constexpr Fixed kCameraDistance = 23 * kOne;
+    // The world height of the ball and shadow pictures, and their smallest scale.
+    static constexpr Fixed kBallHeight = kFoot / 3;
+    static constexpr Fixed kBallMinScale = kOne * 5 / 8;
+    // The sky of the title and of the terrain view, from its top to the horizon.
+    static constexpr uint32_t kSkyTop = 0xFF005995;
+    static constexpr uint32_t kSkyBottom = 0xFF3399FF;
+    // The see-through teal of every panel and menu, and the white of their texts.
+    static constexpr uint32_t kPanelColour = 0x80008080;
+    static constexpr uint32_t kTextColour = 0xFFFFFFFF;
+
     Golf();
     ~Golf() override;
 
@@ -83,7 +98,7 @@ public:
     virtual void showMessage(Ref<String> text);
     virtual void hideMap();
     virtual void clampMap();
-    virtual void showMap(int32_t newState);
+    virtual void showMap(GameState newState);
     virtual void fitMap();
     virtual void zoomMap(Fixed factor);
     virtual void closeMap();
@@ -139,6 +154,8 @@ public:
     void moveAimMarker();
     // Turns the aim marker back into the shadow and starts the power meter.
     void startSwing();
+    // The golfer's stance for the club in hand.
+    void showStance();
     int32_t ballInWater();
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.
@@ -166,7 +183,7 @@ public:
     Ref<Vsprite> meterBar;
     Ref<Vsprite> figureItem;
     Ref<Vsprite> golfer;
-    int32_t golferBaseFrame = 13;
+    int32_t golferBaseFrame = Picture::kMaleGolfer;  // or Picture::kFemaleGolfer
     int32_t holeIndex = 0;
     Ref<Vilib> images;
     uint8_t overlayHidden = 0;
@@ -194,7 +211,7 @@ public:
     uint8_t muted = 0;
     int32_t strokes = 0;
     Ref<Vswf> vectorReader;
-    int32_t state = 0;
+    GameState state = GameState::kFlight;
     Ref<Vterrain> view;
     Ref<String> courseName;
     Ref<Vsprite> titlePicture;

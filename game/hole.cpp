@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/pictures.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -15,13 +16,10 @@
 #include "vector/swf.h"
 
 namespace {
-constexpr Fixed kCameraDistance = 753664;  // 23.0: the camera stands this far behind the ball
-constexpr Fixed kBallHeight = 7456;        // world height of the ball and shadow pictures
-constexpr Fixed kFigureHeight = 134214;    // pin and golfer, about 4.1 units
-constexpr Fixed kBallMinScale = 0x5000;
-constexpr Fixed kPinMinScale = 5461;
-constexpr int32_t kSkyTop = int32_t(0xFF005995);
-constexpr int32_t kSkyBottom = int32_t(0xFF3399FF);
+constexpr Fixed kFigureHeight = 2 * kYard;  // pin and golfer
+constexpr Fixed kPinMinScale = kOne / 6;
+constexpr Fixed kMapMarkerScale = kOne / 4;
+constexpr Fixed kShadowOpacity = kOne / 2;
 constexpr int32_t kDegree = 91;
 
 bool sameName(const Ref<String>& a, const Ref<String>& b) {
@@ -84,7 +82,7 @@ void Golf::loadCourse(Ref<String> name) {
     }
 
     terrain->setDepth(0x7FFFFF);
-    vectorReader->load(terrain, name, 512, 512, 12110, 48, 0);
+    vectorReader->load(terrain, name, kCoursePixels, kCoursePixels, 12110, 48, 0);
     terrain->applySurfaceKey(images);
 
     map = make<Vsprite>();
@@ -110,20 +108,20 @@ void Golf::layoutTerrainView() {
     int32_t h = getHeight();
     int32_t row = 0;
     if (h >= 300) {
-        cameraHeight = 290797;
+        cameraHeight = 13 * kFoot;
         row = h - 220;
     } else if (h >= 161) {
-        cameraHeight = 204117;
+        cameraHeight = kFoot * 73 / 8;  // about 9 feet
         row = h - 160;
     } else {
-        cameraHeight = 163840;
+        cameraHeight = 5 * kOne;
         row = std::max(0, h - 128);
     }
     view->moveForward(kCameraDistance);
     view->setHeightAboveGround(cameraHeight);
     view->moveForward(-kCameraDistance);
     view->setHorizon(row);
-    view->setSkyGradient(uint32_t(kSkyTop), uint32_t(kSkyBottom));
+    view->setSkyGradient(kSkyTop, kSkyBottom);
 }
 
 void Golf::redrawTerrainView() {
@@ -158,32 +156,34 @@ void Golf::startHole() {
     addChild(view);
 
     const HoleRow& hole = holeTable[holeIndex];
-    shadow = addCourseSprite(12, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
-    shadow->setOpacity(0x4000);
-    ball = addCourseSprite(11, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
+    shadow = addCourseSprite(Picture::kShadow, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
+    shadow->setOpacity(kShadowOpacity);
+    ball = addCourseSprite(Picture::kBall, hole.teeX, hole.teeY, kBallHeight, kBallMinScale);
 
-    mapShadow = addMapSprite(map, 12, hole.teeX, hole.teeY, 0, kBallMinScale);
-    mapShadow->setScale(0x2000);
-    mapShadow->setOpacity(0x4000);
-    mapBall = addMapSprite(map, 11, hole.teeX, hole.teeY, 0, kBallMinScale);
-    mapBall->setScale(0x2000);
+    mapShadow = addMapSprite(map, Picture::kShadow, hole.teeX, hole.teeY, 0, kBallMinScale);
+    mapShadow->setScale(kMapMarkerScale);
+    mapShadow->setOpacity(kShadowOpacity);
+    mapBall = addMapSprite(map, Picture::kBall, hole.teeX, hole.teeY, 0, kBallMinScale);
+    mapBall->setScale(kMapMarkerScale);
 
-    pin = addCourseSprite(8, hole.pinX, hole.pinY, kFigureHeight, kPinMinScale);
+    pin = addCourseSprite(Picture::kFlag, hole.pinX, hole.pinY, kFigureHeight, kPinMinScale);
     pin->snapFlag = true;
     pin->shadowFlag = true;
-    Ref<Vsprite> mapPin = addMapSprite(map, 8, hole.pinX, hole.pinY, 0, kPinMinScale);
+    Ref<Vsprite> mapPin = addMapSprite(map, Picture::kFlag, hole.pinX, hole.pinY, 0, kPinMinScale);
     mapPin->snapFlag = true;
     mapPin->setScale(kPinMinScale);
 
-    golfer = addCourseSprite(30, hole.teeX, hole.teeY, kFigureHeight, kOne);
+    // Either figure is scaled by the male putter stance, so both stand at one size.
+    golfer = addCourseSprite(Picture::kMaleGolfer + GolferFrame::kPutterStance, hole.teeX,
+                             hole.teeY, kFigureHeight, kOne);
     golfer->setMaxScale(kOne);
     golfer->shadowFlag = true;
 
     prepareShot();
 
     // Two props beside the tee, placed relative to the ball and turned with the camera.
-    addPropNearBall(9, -268428, -178952, 447380, 0x0001);
-    addPropNearBall(10, 223690, -223690, 67107, 0x0001);
+    addPropNearBall(Picture::kTree, -4 * kYard, -8 * kFoot, 20 * kFoot, 1);
+    addPropNearBall(Picture::kBush, 10 * kFoot, -10 * kFoot, kYard, 1);
 
     wipeAcross();
     if (!overlayHidden && !aimLegend->hasParent()) {

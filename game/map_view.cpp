@@ -9,13 +9,13 @@
 #include "text/text.h"
 
 namespace {
-constexpr Fixed kMargin = 0x100000;     // 32.0 units around ball and pin
-constexpr Fixed kPanStep = 0x100000;    // 32.0 per key
-constexpr Fixed kLargestFit = 0x10000;  // fitMap never zooms in beyond 2.0
-constexpr Fixed kZoomInLimit = 0x40000;
-constexpr Fixed kZoomOutLimit = 0x1000;
-constexpr Fixed kZoomIn = 0xC000;
-constexpr Fixed kZoomOut = 0x5555;
+constexpr Fixed kMargin = 32 * kOne;     // around ball and pin
+constexpr Fixed kPanStep = 32 * kOne;    // per key
+constexpr Fixed kLargestFit = 2 * kOne;  // fitMap never zooms in beyond this
+constexpr Fixed kZoomInLimit = 8 * kOne;
+constexpr Fixed kZoomOutLimit = kOne / 8;
+constexpr Fixed kZoomIn = kOne * 3 / 2;
+constexpr Fixed kZoomOut = kOne * 2 / 3;
 
 Fixed saturate(int64_t v) {
     return Fixed(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -37,7 +37,7 @@ int64_t clampAxis(int64_t p, int64_t extent, int64_t screen) {
 }
 }  // namespace
 
-void Golf::showMap(int32_t newState) {
+void Golf::showMap(GameState newState) {
     mapBall->setPositionFixed(ball->getWorldX(), ball->getWorldZ());
     state = newState;
     removeChild(view);
@@ -122,13 +122,13 @@ void Golf::runMapView() {
             }
             k = menuKey(mapLegend, k);
             if (k == '9') hidePanel(mapLegend);
-            if (k == 6 || k == '0') {
+            if (k == GameKey::kSoftKey2 || k == '0') {
                 overlayHidden = 1;
                 hidePanel(mapLegend);
-                k = 0;
+                k = GameKey::kNone;
             }
         }
-        if (k == 0) return;
+        if (k == GameKey::kNone) return;
         if (!mapKey(k)) return;
     }
 }
@@ -137,23 +137,23 @@ void Golf::runMapView() {
 bool Golf::mapKey(int32_t k) {
     Fixed s = map->getScale();
     switch (k) {
-        case 1:
+        case GameKey::kLeft:
         case '4':
             map->moveBy(kPanStep, 0);
             break;
-        case 2:
+        case GameKey::kRight:
         case '6':
             map->moveBy(-kPanStep, 0);
             break;
-        case 3:
+        case GameKey::kUp:
         case '2':
             map->moveBy(0, kPanStep);
             break;
-        case 4:
+        case GameKey::kDown:
         case '8':
             map->moveBy(0, -kPanStep);
             break;
-        case 6:
+        case GameKey::kSoftKey2:
         case '0':
             overlayHidden = 0;
             showPanel(mapLegend);

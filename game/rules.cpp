@@ -10,15 +10,10 @@
 #include "terrain/vector.h"
 
 namespace {
-constexpr int32_t kFrameTime = 512;       // one 16 ms frame of the physics
+constexpr int32_t kFrameTime = kFrameMs << 5;  // one frame in the physics' time unit
 constexpr int32_t kLongestFlight = 4000;  // frames a practice shot may take at most
 constexpr Fixed kSlowest = kOne / 4;
 constexpr int32_t kSpeedPrecision = 4096;  // the search ends within this part of the speed
-
-// Fill colours of the surface key: the fairway has only its green channel, the green its green
-// and blue channels.
-constexpr int32_t kFairwayColour = 0x00008000;
-constexpr int32_t kGreenColour = 0x00008080;
 
 LaunchSpeeds atAngle(int32_t theta, Fixed v) {
     if (theta == 0) return {v, 0};  // the putter rolls the ball
@@ -60,6 +55,31 @@ const LaunchTable& gameTable() {
     return table;
 }
 }  // namespace
+
+RestCount countRest(RestCount count, Fixed distance) {
+    if (std::abs(int64_t(distance) - count.lastDistance) >= kNoProgress) return {distance, 0};
+    return {count.lastDistance, count.stillSteps + 1};
+}
+
+const char* holeTitle(int32_t strokes, int32_t holeIndex) {
+    if (holeIndex == kHoleCount - 1) return "Game Over";
+    switch (strokes) {
+        case kPar - 2: return "Eagle!";
+        case kPar - 1: return "Birdie!";
+        case kPar: return "Par";
+        default: return "Score";
+    }
+}
+
+WindVelocity windVelocity(Fixed strength, int32_t direction) {
+    Fixed s = mul(strength, kWindSpeedPerStrength);
+    return {mul(s, fixedSin(direction)), -mul(s, fixedCos(direction))};
+}
+
+int32_t risenPower(int32_t power, int32_t frameMs) {
+    int32_t rise = std::clamp(frameMs, 0, kMeterLongestFrame) * kMeterRisePerMs;
+    return std::min(power + rise, kFullPower);
+}
 
 int32_t powerStep(int32_t power) {
     return std::clamp(power >> 15, 0, kTopPowerStep);
@@ -112,11 +132,11 @@ int32_t clubForDistance(Fixed distance, bool onGreen) {
 }
 
 FlatRange::FlatRange(bool green) {
-    CourseSurface surface = courseSurface(green ? kGreenColour : kFairwayColour);
+    const SurfaceRow& surface = *findSurface(green ? SurfaceKind::kGreen : SurfaceKind::kFairway);
     ground_ = make<VpolyTerrain>();
-    ground_->setup(512, 512, 16, 2);
+    ground_->setup(kCoursePixels, kCoursePixels, 16, 2);
     ground_->finishEdges();
-    ground_->setTexture(0, nullptr, surface.kind);
+    ground_->setTexture(0, nullptr, surface.texture);
     ground_->setSurface(0, surface.friction, surface.bounce);
     ball_ = make<Vphob>();
     ball_->setTerrain(ground_);
@@ -140,8 +160,7 @@ FlatShot FlatRange::play(LaunchSpeeds launch, Fixed windAhead, Fixed windRight, 
     ball_->heightAboveGround = 0;
     FlatShot shot;
     bool landed = false;
-    Fixed last = 0;
-    int32_t still = 0;
+    RestCount rest;
     Vector& p = *ball_->position;
     Vector& v = *ball_->velocity;
     for (int32_t i = 0; i < kLongestFlight; ++i) {
@@ -154,12 +173,8 @@ FlatShot FlatRange::play(LaunchSpeeds launch, Fixed windAhead, Fixed windRight, 
         }
         if (ball_->onGround && v.x == 0 && v.y == 0 && v.z == 0) break;
         // The game's rest rule, with the distance along the line for the distance to the pin.
-        if (std::abs(int64_t(p.x) - last) >= kNoProgress) {
-            last = p.x;
-            still = 0;
-        } else if (++still >= kRestSteps) {
-            break;
-        }
+        rest = countRest(rest, p.x);
+        if (isAtRest(rest)) break;
     }
     shot.along = p.x;
     shot.across = p.z;

@@ -1,7 +1,8 @@
-// The rules of a shot as pure functions of their inputs: the carry of a club at a meter value,
+// The rules of the game as pure functions of their inputs: the carry of a club at a meter value,
 // the launch speeds that make the game's own ball physics fly that carry, the automatic club for
-// a distance, and a shot over endless flat ground. The game and the computer player both call
-// these, so what the player practises is what the game does.
+// a distance, the meter's rise, the wind, the rest rule, the course's bounds, the cup, the score's
+// title, and a shot over endless flat ground; with the constants they are written in. The game and
+// the computer player both call these, so what the player practises is what the game does.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,36 @@ class VpolyTerrain;
 constexpr Fixed kNoProgress = 1864;  // about 0.057 units
 constexpr int32_t kRestSteps = 30;
 
+// What the rest rule keeps between steps: the distance at the last step that made progress and
+// how many steps have made none since.
+struct RestCount {
+    Fixed lastDistance = 0;
+    int32_t stillSteps = 0;
+};
+
+// The rest rule after one step at `distance` (to the pin, or along the line of a practice shot).
+RestCount countRest(RestCount count, Fixed distance);
+constexpr bool isAtRest(RestCount count) { return count.stillSteps >= kRestSteps; }
+
+// True for a ground point on the course map; a ball beyond it is out of bounds.
+constexpr bool onCourse(Fixed x, Fixed z) {
+    constexpr uint32_t kOutside = ~uint32_t(toFixed(kCoursePixels) - 1);
+    static_assert((kCoursePixels & (kCoursePixels - 1)) == 0, "the test is a mask");
+    return ((uint32_t(x) | uint32_t(z)) & kOutside) == 0;
+}
+
+// The ball drops when it is within the cup's radius of the pin and slower than kCupSpeed.
+constexpr Fixed kCupRadius = kFoot * 3 / 8;  // 4.5 inches
+constexpr Fixed kCupSpeed = 745600;          // about 22.75 units/s
+constexpr bool dropsInCup(Fixed distanceToPin, Fixed speed) {
+    return distanceToPin < kCupRadius && speed < kCupSpeed;
+}
+
+// Every hole is a par 3; the score panel's title for a hole played in `strokes`, and the last
+// hole's "Game Over".
+constexpr int32_t kPar = 3;
+const char* holeTitle(int32_t strokes, int32_t holeIndex);
+
 // The fastest launch (units/s). A carry that a club does not reach at this speed is cut to the
 // carry it reaches at it: the air's drag grows with the cube of the speed, so a low launch angle
 // has a longest carry, whatever the speed. (Well below the speed at which one frame of drag
@@ -24,8 +55,30 @@ constexpr int32_t kRestSteps = 30;
 constexpr Fixed kFastestLaunch = 600 * kOne;
 
 // The meter's 100 % in 16.16 percent; the shot uses it in half-percent steps (0 .. 200).
-constexpr int32_t kFullPower = 0x640000;
+constexpr int32_t kFullPower = 100 << 16;
 constexpr int32_t kTopPowerStep = 200;
+// The meter rises this much a millisecond, for at most kMeterLongestFrame ms a frame.
+constexpr int32_t kMeterRisePerMs = 3072;
+constexpr int32_t kMeterLongestFrame = 50;
+
+// One frame of the main loop, in milliseconds.
+constexpr int32_t kFrameMs = 16;
+
+// One press of Left or Right turns the aim by this much of a turn (0x8000), about 1.4 degrees.
+constexpr int32_t kAimStep = 128;
+
+// The wind's speed (units/s) per unit of the strength the HUD shows.
+constexpr Fixed kWindSpeedPerStrength = 201564;  // about 6.15
+
+// The wind's velocity over the ground for a strength and a heading.
+struct WindVelocity {
+    Fixed x = 0;
+    Fixed z = 0;
+};
+WindVelocity windVelocity(Fixed strength, int32_t direction);
+
+// The meter's value after a frame of frameMs milliseconds, from `power`; it stops at full power.
+int32_t risenPower(int32_t power, int32_t frameMs);
 
 // The launch velocity of a shot, in its own frame: along the ground and upwards (units/s).
 struct LaunchSpeeds {

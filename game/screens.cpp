@@ -3,6 +3,8 @@
 
 #include "game/golf.h"
 #include "game/help_paging.h"
+#include "game/pictures.h"
+#include "game/settings.h"
 #include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
@@ -16,7 +18,7 @@ void Golf::fillMainMenu(Ref<Vmenu> menu) {
     menu->addItem(lit("Resume game"));
     soundItem = menu->addItem(lit(muted ? "Sound off" : "Sound on"));
     Ref<Vtext> figure = menu->addItem(lit("Female player"));
-    if (golferBaseFrame == 13) figure->setText(lit("Male player"));
+    if (golferBaseFrame == Picture::kMaleGolfer) figure->setText(lit("Male player"));
     figureItem = figure;
     menu->addItem(lit("Help"));
     menu->addItem(lit("About"));
@@ -81,8 +83,8 @@ void Golf::runMainMenu() {
             if (view && view->hasParent()) {
                 state = GameState::kAiming;
             } else {
-                holeIndex = std::min(getSetting(0), 17);
-                totalStrokes = getSetting(2);
+                holeIndex = std::min(getSetting(SettingsRecord::kHoleOffset), kHoleCount - 1);
+                totalStrokes = getSetting(SettingsRecord::kTotalOffset);
                 state = GameState::kHoleStart;
             }
             startPlaying();
@@ -92,7 +94,7 @@ void Golf::runMainMenu() {
         case 'H': showHelp(); break;
         case 'A': showAbout(); break;
         case 'E':
-        case 7:
+        case GameKey::kEscape:
             if (display) display->exitProcess(0);
             break;
         default: break;
@@ -111,19 +113,21 @@ void Golf::startPlaying() {
 }
 
 void Golf::switchFigure() {
-    golferBaseFrame = golferBaseFrame == 13 ? 36 : 13;
-    staticRef<Vtext>(figureItem)->setText(lit(golferBaseFrame == 36 ? "Female player" : "Male player"));
+    golferBaseFrame =
+        golferBaseFrame == Picture::kMaleGolfer ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
+    staticRef<Vtext>(figureItem)
+        ->setText(lit(golferBaseFrame == Picture::kFemaleGolfer ? "Female player" : "Male player"));
     saveSettings();
-    if (golfer) golfer->setFrame(golferBaseFrame + (club == 10 ? 17 : 0));
+    showStance();
 }
 
 void Golf::showAbout() {
     removeChild(mainMenu);
-    aboutPanel->setFillColor(0x80008080);
+    aboutPanel->setFillColor(kPanelColour);
     addCentred(aboutPanel);
     repaint();
     while (!actionKeyPressed()) {
-        waitFrame(16);
+        waitFrame(kFrameMs);
         if (!isRunning() || applyPendingResize()) break;
     }
     removeChild(aboutPanel);
@@ -133,7 +137,7 @@ void Golf::showHelp() {
     removeChild(mainMenu);
     Ref<Vtext> help = make<Vtext>(lit(""));
     help->setTextColor(defaultTextColor());
-    help->setFillColor(0x80008080);
+    help->setFillColor(kPanelColour);
     int32_t w = std::min(getWidth(), int32_t(232));
     help->setSize(w, 0);
     help->loadText(lit("help.txt"));
@@ -146,13 +150,13 @@ void Golf::showHelp() {
     while (isRunning() && !applyPendingResize()) {
         int32_t k = nextKey();
         int32_t moved = top;
-        if (k == 3 || k == '2') {
+        if (k == GameKey::kUp || k == '2') {
             moved = helpPageUp(top, page);
-        } else if (k == 4 || k == '8') {
+        } else if (k == GameKey::kDown || k == '8') {
             moved = helpPageDown(top, page, help->getHeight(), getHeight());
-        } else if (k == 0) {
+        } else if (k == GameKey::kNone) {
             wipeDown();
-            waitFrame(16);
+            waitFrame(kFrameMs);
         } else {
             break;
         }

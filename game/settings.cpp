@@ -1,5 +1,9 @@
-// The 10-byte settings and progress record "greenhop" beside the program.
+// The settings and progress record beside the program, read and written as SettingsRecord lays
+// it out.
+#include "game/settings.h"
+
 #include "game/golf.h"
+#include "game/pictures.h"
 
 int32_t Golf::getSetting(int32_t offset) {
     if (offset < 0 || offset + 1 >= settings.length()) return 0;
@@ -13,9 +17,11 @@ void Golf::putSetting(int32_t offset, int32_t value) {
 }
 
 void Golf::saveSettings() {
-    putSetting(0, holeIndex);
-    putSetting(2, totalStrokes);
-    putSetting(4, (muted ? 1 : 0) + (golferBaseFrame == 36 ? 2 : 0));
+    using namespace SettingsRecord;
+    putSetting(kHoleOffset, holeIndex);
+    putSetting(kTotalOffset, totalStrokes);
+    putSetting(kFlagsOffset, (muted ? kMutedFlag : 0) +
+                                 (golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
     // A failed write keeps the old file whole (the display writes a new file and renames it).
-    if (display) display->writeFile(lit("greenhop"), settings);
+    if (display) display->writeFile(lit(kFileName), settings);
 }

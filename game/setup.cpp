@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/pictures.h"
+#include "game/settings.h"
 #include "game/tables.h"
 #include "text/font.h"
 #include "text/menu.h"
@@ -34,25 +36,26 @@ Ref<Vsprite> band(int32_t y, uint32_t colour) {
 void Golf::setupGame() {
     bool smallScreen = getHeight() <= 160 || getWidth() <= 176;
     setLayoutMargin(2);
-    setDefaultTextColor(0xFFFFFFFF);
+    setDefaultTextColor(kTextColour);
     setStripKeyPrefix(display && display->platformName()->equals(lit("PocketPC")));
 
-    if (display && display->readFile(lit("greenhop"), settings)) {
-        int32_t flags = getSetting(4);
-        if (flags & 1) muted = 1;
-        golferBaseFrame = (flags & 2) ? 36 : 13;
+    using namespace SettingsRecord;
+    if (display && display->readFile(lit(kFileName), settings)) {
+        int32_t flags = getSetting(kFlagsOffset);
+        if (flags & kMutedFlag) muted = 1;
+        golferBaseFrame = (flags & kFemaleFlag) ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
     }
     // The saved game is the progress from the start: switching the sound or the figure before
     // "Resume game" saves the record, and must not overwrite the saved hole and total.
-    holeIndex = std::min(getSetting(0), 17);
-    totalStrokes = getSetting(2);
+    holeIndex = std::min(getSetting(kHoleOffset), kHoleCount - 1);
+    totalStrokes = getSetting(kTotalOffset);
 
     Ref<Vfont> font = make<Vfont>();
     font->load(lit(fontFileFor(getWidth(), getHeight())));
     setDefaultFont(font);
 
-    setDefaultTextColor(0xFFFFFFFF);
-    setDefaultPanelColor(0x80008080);
+    setDefaultTextColor(kTextColour);
+    setDefaultPanelColor(kPanelColour);
     loadingText = make<Vtext>(lit("Loading..."));
 
     fillMainMenu(make<Vmenu>());
@@ -62,14 +65,14 @@ void Golf::setupGame() {
     for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
 
     scorePanel = make<Vsprite>();
-    scorePanel->setFillColor(0x80008080);
+    scorePanel->setFillColor(kPanelColour);
     scoreTitle = asText(scorePanel->addTextBelow(lit("Score")));
     holeResultText = asText(scorePanel->addTextBelow(lit("Hole 1: +000")));
     strokesField = asText(scorePanel->addFieldBelow(lit("Strokes: "), 3));
     totalField = asText(scorePanel->addFieldBelow(lit("Score: "), 4));
 
     hudPanel = make<Vsprite>();
-    hudPanel->setPosition(2, 2)->setFillColor(0x80008080);
+    hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);
     holeLabel = asText(hudPanel->addFieldBelow(lit("Hole "), 2));
     distanceLabel = asText(hudPanel->addFieldBelow(lit("Yards "), 3));
     clubLabel = asText(hudPanel->addTextBelow(lit("PT-100")));

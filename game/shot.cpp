@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/pictures.h"
 #include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
@@ -15,17 +16,14 @@
 #include "text/text.h"
 
 namespace {
-constexpr Fixed kCameraDistance = 753664;  // 23.0
-constexpr Fixed kCameraStep = 0x10000;     // 2.0 up or down per key
-constexpr int32_t kAimStep = 128;
+constexpr Fixed kCameraStep = 2 * kOne;  // up or down per key
 constexpr int32_t kCameraPivot = 512;       // about 5.6 degrees
-constexpr Fixed kMarkerRunLength = 335535;  // the aim marker starts again after about 10.24
+constexpr Fixed kMarkerRunLength = 5 * kYard;  // the aim marker starts again after this
 constexpr int32_t kMarkerSpeed = 621;       // raw units per millisecond
 constexpr uint32_t kMeterBarColour = 0xFFFF8040;
-constexpr Fixed kWindSpeedPerStrength = 201564;
 
 bool isSwingKey(int32_t k) {
-    return k == 5 || k == '5' || k == 32 || k == 10;
+    return k == GameKey::kAction || k == '5' || k == GameKey::kSpace || k == GameKey::kLineFeed;
 }
 }  // namespace
 
@@ -43,7 +41,7 @@ void Golf::runAiming() {
 // false when the key left the aiming state (swing, menu, map); sets k to 0 when the loop ends.
 bool Golf::aimingKey(int32_t& k) {
     StylusPoint tap = stylus();
-    if (k == 5 && tap.x > 0 &&
+    if (k == GameKey::kAction && tap.x > 0 &&
         (overlayHidden || tap.x < aimLegend->box.x0 || tap.y > aimLegend->box.y1)) {
         // The tap is used up here, so a later action key is not taken for it again.
         takeStylus();
@@ -61,46 +59,46 @@ bool Golf::aimingKey(int32_t& k) {
         }
         k = menuKey(aimLegend, k);
         if (isSwingKey(k)) hidePanel(aimLegend);
-        if (k == 6 || k == '0') {
+        if (k == GameKey::kSoftKey2 || k == '0') {
             overlayHidden = 1;
             hidePanel(aimLegend);
-            k = 0;
+            k = GameKey::kNone;
         }
     }
     switch (k) {
-        case 0:
+        case GameKey::kNone:
             return true;
-        case 1:
+        case GameKey::kLeft:
         case '4':
             rotateAim(-kAimStep);
             return true;
-        case 2:
+        case GameKey::kRight:
         case '6':
             rotateAim(kAimStep);
             return true;
-        case 3:
+        case GameKey::kUp:
         case '2':
             view->setWorldPosition(view->getWorldX(), view->getWorldY() + kCameraStep,
                                    view->getWorldZ());
             return true;
-        case 4:
+        case GameKey::kDown:
         case '8':
             view->setWorldPosition(view->getWorldX(),
                                    std::max(minCameraHeight, view->getWorldY() - kCameraStep),
                                    view->getWorldZ());
             return true;
-        case 5:
-        case 10:
-        case 32:
+        case GameKey::kAction:
+        case GameKey::kLineFeed:
+        case GameKey::kSpace:
         case '5':
             startSwing();
             return false;
-        case 6:
+        case GameKey::kSoftKey2:
         case '0':
             overlayHidden = 0;
             showPanel(aimLegend);
             return true;
-        case 7:
+        case GameKey::kEscape:
         case '9':
             hidePanel(aimLegend);
             state = GameState::kMainMenu;
@@ -131,18 +129,18 @@ void Golf::moveAimMarker() {
     Fixed d = aimMarkerDistance;
     Fixed x = ball->getWorldX() + mul(fixedSin(aimHeading), d);
     Fixed z = ball->getWorldZ() - mul(fixedCos(aimHeading), d);
-    shadow->setImage(images, 11);
-    shadow->setOpacity(0x6000);
+    shadow->setImage(images, Picture::kBall);
+    shadow->setOpacity(kOne * 3 / 4);
     shadow->setMinScale(1);
-    shadow->setWorldPosition(x, terrain->heightAt(x, z) + 7456, z);
+    shadow->setWorldPosition(x, terrain->heightAt(x, z) + kBallHeight, z);
 }
 
 void Golf::startSwing() {
     aimMarkerDistance = 0;
-    shadow->setImage(images, 12);
-    shadow->setOpacity(0x4000);
+    shadow->setImage(images, Picture::kShadow);
+    shadow->setOpacity(kOne / 2);
     shadow->setWorldPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
-    shadow->setMinScale(0x5000);
+    shadow->setMinScale(kBallMinScale);
 
     int32_t w = getWidth();
     meterPanel->setPosition((w >> 2) + (w >> 1) - 12, getHeight() - 108);
@@ -174,7 +172,7 @@ void Golf::rotateAim(int32_t delta) {
 
 void Golf::pickClubForDistance(Fixed d) {
     bool onGreen =
-        terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == kGreenKind;
+        terrain && terrain->textureAt(ball->getWorldX(), ball->getWorldZ()) == SurfaceKind::kGreen;
     selectClub(clubForDistance(d, onGreen));
 }
 
@@ -182,7 +180,13 @@ void Golf::selectClub(int32_t index) {
     if (index < 0 || index >= kClubCount) return;
     club = index;
     clubLabel->setText(clubLabels[index]->substring(2));
-    if (golfer) golfer->setFrame(golferBaseFrame + (index == kPutter ? 17 : 0));
+    showStance();
+}
+
+void Golf::showStance() {
+    if (!golfer) return;
+    golfer->setFrame(golferBaseFrame +
+                     (club == kPutter ? GolferFrame::kPutterStance : GolferFrame::kStance));
 }
 
 void Golf::runClubMenu() {
@@ -191,9 +195,9 @@ void Golf::runClubMenu() {
     while (isRunning()) {
         if (applyPendingResize()) showPanel(clubMenu);
         repaint();
-        waitFrame(16);
+        waitFrame(kFrameMs);
         int32_t k = menuKey(clubMenu, nextKey());
-        if (k == 0) continue;
+        if (k == GameKey::kNone) continue;
         if (k != '0') selectClub(clubMenu->getSelectedIndex());
         break;
     }
@@ -202,14 +206,12 @@ void Golf::runClubMenu() {
 
 void Golf::runPowerMeter() {
     int32_t k = nextKey() & 0xFF;
-    if (k == 6) {
+    if (k == GameKey::kSoftKey2) {
         removeChild(meterPanel);
         state = GameState::kAiming;
         return;
     }
-    int32_t dt = std::clamp(getFrameDuration(), 0, 50);
-    int32_t inc = dt << 11;
-    int32_t next = std::min(power + (inc >> 1) + inc, kFullPower);
+    int32_t next = risenPower(power, getFrameDuration());
     bool stopKey = isSwingKey(k);
     if (power != 0 && (power >= kFullPower || stopKey)) {
         removeChild(meterPanel);
@@ -242,7 +244,7 @@ void Golf::showSwingFrame(int32_t frame) {
     for (int32_t i = 0; i < 6; ++i) {
         if (state == GameState::kFlight) stepBall();
         repaint();
-        waitFrame(16);
+        waitFrame(kFrameMs);
         budget -= getFrameDuration();
         if (budget < 0) {
             waitFrame(0);
@@ -255,8 +257,8 @@ void Golf::hitBall() {
     state = GameState::kFlight;
     playSoundEffect(lit("hit"));
 
-    Fixed s = mul(windStrength, kWindSpeedPerStrength);
-    physics->wind->set(mul(s, fixedSin(windDirection)), 0, -mul(s, fixedCos(windDirection)));
+    WindVelocity wind = windVelocity(windStrength, windDirection);
+    physics->wind->set(wind.x, 0, wind.z);
 
     strokes += 1;
     restFrames = 0;

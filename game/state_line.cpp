@@ -1,5 +1,6 @@
 // The one-line summary of the game's state that the headless shell prints for tests.
 #include "game/golf.h"
+#include "game/pictures.h"
 #include "terrain/terrain_view.h"
 
 namespace {
@@ -11,7 +12,7 @@ void field(const Ref<StringBuffer>& line, const char* name, int32_t value) {
 
 Ref<String> Golf::stateSummary() {
     Ref<StringBuffer> line = make<StringBuffer>();
-    line->append(lit("state="))->append(state);
+    line->append(lit("state="))->append(int32_t(state));
     field(line, "hole=", holeIndex + 1);
     field(line, "strokes=", strokes);
     field(line, "total=", totalStrokes);
@@ -19,7 +20,7 @@ Ref<String> Golf::stateSummary() {
     field(line, "power=", power);
     field(line, "wind=", (windStrength + 0x4000) >> 15);
     field(line, "muted=", muted);
-    line->append(lit(golferBaseFrame == 36 ? " figure=female" : " figure=male"));
+    line->append(lit(golferBaseFrame == Picture::kFemaleGolfer ? " figure=female" : " figure=male"));
     // Where the shot stands: the aim, the camera's heading and the ball's ground position.
     field(line, "aim=", aimHeading);
     field(line, "camera=", view ? view->getHeading() : 0);

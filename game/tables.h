@@ -24,6 +24,9 @@ struct ClubRow {
 };
 extern const ClubRow clubTable[kClubCount];
 
+// The course map is this many pixels square; a pixel is one world unit.
+constexpr int32_t kCoursePixels = 512;
+
 struct HoleRow {
     int32_t teeX, teeY, pinX, pinY;  // course pixels; a table y is the world z
 };

@@ -6,8 +6,9 @@
 
 namespace {
 
-// Bits of keys 0..4 (no key and the four arrows) in the first held-key word.
-constexpr uint32_t kArrowBits = 0x1F;
+// Bits of no key and the four arrows (codes 0 .. 4) in the first held-key word.
+constexpr uint32_t kArrowBits = (1u << (GameKey::kDown + 1)) - 1;
+static_assert(GameKey::kLeft < GameKey::kDown && GameKey::kUp < GameKey::kDown);
 
 int32_t nextRingIndex(int32_t index) {
     return index + 1 >= Viewport::kRingSize ? 0 : index + 1;

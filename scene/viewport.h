@@ -17,6 +17,7 @@
 #include "runtime/array.h"
 #include "runtime/display.h"
 #include "runtime/object.h"
+#include "scene/keys.h"
 #include "scene/rect.h"
 #include "scene/sprite.h"
 #include "terrain/fixed.h"
@@ -32,8 +33,8 @@ class Viewport : public Vsprite {
   public:
     static constexpr int32_t kMaxDirty = 8;         // rectangles recorded per frame
     static constexpr int32_t kRingSize = 10;        // entries of the key ring (holds 9 keys)
-    static constexpr int32_t kHighestHeldKey = 57;  // keys above are queued, never held
-    static constexpr int32_t kActionKey = 5;
+    static constexpr int32_t kHighestHeldKey = '9';  // keys above are queued, never held
+    static constexpr int32_t kActionKey = GameKey::kAction;
     static constexpr int32_t kWipeBand = 8;      // pixels per band of a wipe
     static constexpr int32_t kWipeFrameMs = 10;  // pause between bands
 

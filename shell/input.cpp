@@ -2,18 +2,32 @@
 
 #include "scene/viewport.h"
 
+namespace {
+struct KeyBinding {
+    int32_t virtualKey;
+    int32_t gameKey;
+};
+
+// One row a key; the digit keys, whose virtual keys are their characters, need none.
+constexpr KeyBinding kKeyBindings[] = {
+    {vk::kLeft, GameKey::kLeft},     {vk::kRight, GameKey::kRight},
+    {vk::kUp, GameKey::kUp},         {vk::kDown, GameKey::kDown},
+    {vk::kReturn, GameKey::kAction}, {vk::kF1, GameKey::kAction},
+    {vk::kF2, GameKey::kSoftKey2},   {vk::kEscape, GameKey::kEscape},
+};
+
+// The soft keys and Escape report only when let go on the handheld.
+bool reportsAtKeyUp(int32_t virtualKey) {
+    return virtualKey == vk::kF1 || virtualKey == vk::kF2 || virtualKey == vk::kEscape;
+}
+
+constexpr int32_t kCharReturn = 13, kCharEscape = 27;
+}  // namespace
+
 int32_t gameKeyForVirtualKey(int32_t virtualKey) {
-    switch (virtualKey) {
-        case vk::kLeft: return 1;
-        case vk::kRight: return 2;
-        case vk::kUp: return 3;
-        case vk::kDown: return 4;
-        case vk::kReturn:
-        case vk::kF1: return 5;
-        case vk::kF2: return 6;
-        case vk::kEscape: return 7;
-        default: return virtualKey >= '0' && virtualKey <= '9' ? virtualKey : 0;
-    }
+    for (const KeyBinding& binding : kKeyBindings)
+        if (binding.virtualKey == virtualKey) return binding.gameKey;
+    return virtualKey >= '0' && virtualKey <= '9' ? virtualKey : GameKey::kNone;
 }
 
 void keyDownMessage(Viewport* view, int32_t virtualKey) {
@@ -22,7 +36,7 @@ void keyDownMessage(Viewport* view, int32_t virtualKey) {
 }
 
 void desktopKeyDownMessage(Viewport* view, int32_t virtualKey) {
-    if (virtualKey == vk::kF1 || virtualKey == vk::kF2 || virtualKey == vk::kEscape) return;
+    if (reportsAtKeyUp(virtualKey)) return;
     keyDownMessage(view, virtualKey);
 }
 
@@ -30,15 +44,14 @@ void keyUpMessage(Viewport* view, int32_t virtualKey) {
     int32_t code = gameKeyForVirtualKey(virtualKey);
     if (!view || code <= 0) return;
     // The soft keys and Escape deliver a second press at key-up.
-    if (virtualKey == vk::kF1 || virtualKey == vk::kF2 || virtualKey == vk::kEscape)
-        view->keyPressed(code);
+    if (reportsAtKeyUp(virtualKey)) view->keyPressed(code);
     view->keyReleased(code);
 }
 
 void characterMessage(Viewport* view, int32_t code) {
     if (!view || code <= 0 || code > 127) return;
     // Enter, Escape and the digits already came with their key-down messages.
-    if (code == 13 || code == 27 || (code >= '0' && code <= '9')) return;
+    if (code == kCharReturn || code == kCharEscape || (code >= '0' && code <= '9')) return;
     view->keyPressed(code);
     view->keyReleased(code);
 }
@@ -58,11 +71,11 @@ void setStylus(Viewport* view, int32_t x, int32_t y, bool pixelDoubling) {
 void stylusDownMessage(Viewport* view, int32_t x, int32_t y, bool pixelDoubling) {
     if (!view) return;
     setStylus(view, x, y, pixelDoubling);
-    view->keyPressed(5);
+    view->keyPressed(GameKey::kAction);
 }
 
 void stylusUpMessage(Viewport* view, int32_t x, int32_t y, bool pixelDoubling) {
     if (!view) return;
     setStylus(view, x, y, pixelDoubling);
-    view->keyReleased(5);
+    view->keyReleased(GameKey::kAction);
 }

@@ -7,14 +7,12 @@
 
 #include <cstdint>
 
+#include "scene/keys.h"
+
 class Viewport;
 
-namespace vk {
-constexpr int32_t kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
-constexpr int32_t kReturn = 0x0D, kEscape = 0x1B, kF1 = 0x70, kF2 = 0x71;
-}  // namespace vk
-
-// Game code of a virtual key: 1-4 arrows, 5 Enter/F1, 6 F2, 7 Escape, 48-57 digits, 0 otherwise.
+// Game key (GameKey) of a virtual key: the arrows, Enter and F1 the action key, F2 the second soft
+// key, Escape, the digits as themselves; GameKey::kNone for any other.
 int32_t gameKeyForVirtualKey(int32_t virtualKey);
 
 // The message rules; `view` may be null (no game yet), then nothing happens.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "images/ilib.h"
+#include "terrain/course_surface.h"
 #include "terrain/ground_caster.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/render_pool.h"
@@ -14,7 +15,6 @@
 namespace {
 constexpr int32_t kTexels = 32 * 32;
 constexpr int32_t kKindSlots = 64;  // texture kinds a render can show
-constexpr int32_t kKindOfGreen = 4;  // never filtered
 const int32_t kBlankTexture[kTexels] = {};
 
 struct Renderer {
@@ -56,7 +56,7 @@ void gatherTextures(Renderer& r, const VpolyTerrain& terrain, Vilib* library) {
         scene.filtered[index] = false;
         if (!(regions & (uint64_t(1) << index))) continue;
         int32_t kind = terrain.kindOf(index);
-        scene.filtered[index] = kind != kKindOfGreen;
+        scene.filtered[index] = surfaceFiltered(kind);
         if (!library || kind < 0 || kind >= kKindSlots) continue;
         if (!known[kind]) {
             known[kind] = true;

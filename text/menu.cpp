@@ -1,13 +1,10 @@
 #include "text/menu.h"
 
+#include "scene/keys.h"
+
 namespace {
 uint32_t gDefaultPanelColor = 0x80008080;
 bool gStripKeyPrefix = false;
-
-constexpr int32_t kUp = 3;
-constexpr int32_t kDown = 4;
-constexpr int32_t kAction = 5;
-constexpr int32_t kLineFeed = 10;
 
 // "1 Club" shows as "Club" where the keys are not printed on the device.
 Ref<String> shownText(const Ref<String>& text) {
@@ -71,21 +68,21 @@ Ref<Vsprite> Vmenu::getSelection() {
 
 int32_t Vmenu::handleKey(int32_t key, int32_t x, int32_t y) {
     const int32_t k = key & 0xFF;
-    if (k == kAction && (x != 0 || y != 0) && box.x0 <= x && x < box.x1) {
+    if (k == GameKey::kAction && (x != 0 || y != 0) && box.x0 <= x && x < box.x1) {
         Ref<Vsprite> tapped = itemAtHeight(y);
         if (tapped) select(tapped);
     }
     switch (k) {
-        case kUp:
+        case GameKey::kUp:
             select(itemBefore(selection));
             return 0;
-        case kDown:
+        case GameKey::kDown:
             select(itemAfter(selection));
             return 0;
-        case kAction:
-        case kLineFeed:
+        case GameKey::kAction:
+        case GameKey::kLineFeed:
             return selection ? int8_t(selection->tag) : 0;
-        case 0:
+        case GameKey::kNone:
             return 0;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/input.h"
 #include "shell/shell_display.h"
 #include "tests/scratch_folder.h"
 
@@ -56,28 +57,9 @@ HarnessClock* gClock = nullptr;
 class DirectInput : public AutoplayInput {
   public:
     explicit DirectInput(GameRun& run) : run_(run) {}
-    void key(int32_t vk) override {
-        int32_t code = 0;
-        switch (vk) {
-            case 0x25:
-                code = 1;
-                break;
-            case 0x27:
-                code = 2;
-                break;
-            case 0x26:
-                code = 3;
-                break;
-            case 0x28:
-                code = 4;
-                break;
-            case 0x0D:
-                code = 5;
-                break;
-            default:
-                code = vk >= '0' && vk <= '9' ? vk : 0;
-        }
-        if (code) run_.press(code);
+    void key(int32_t virtualKey) override {
+        int32_t code = gameKeyForVirtualKey(virtualKey);
+        if (code != GameKey::kNone) run_.press(code);
     }
     void character(int32_t c) override { run_.press(c); }
     void tap(int32_t, int32_t) override {}

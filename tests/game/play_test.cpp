@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/help_paging.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
@@ -15,6 +16,9 @@
 #include "text/text.h"
 
 namespace {
+// The power meter's rise in one frame of the main loop.
+constexpr int32_t kFrameRise = kMeterRisePerMs * kFrameMs;
+
 bool inMenu(Golf& g) {
     return g.state == GameState::kMainMenu && g.mainMenu->hasParent();
 }
@@ -87,7 +91,7 @@ TEST(GamePlay, NewGameLaysOutTheFirstHole) {
     EXPECT_EQ(g.view->getHeading(), g.aimHeading & 0x7FFF);
     int64_t dx = int64_t(g.view->getWorldX()) - g.ball->getWorldX();
     int64_t dz = int64_t(g.view->getWorldZ()) - g.ball->getWorldZ();
-    EXPECT_NEAR(fixedSqrt((dx * dx + dz * dz) >> 15), 753664, 1024);
+    EXPECT_NEAR(fixedSqrt((dx * dx + dz * dz) >> 15), Golf::kCameraDistance, 1024);
     EXPECT_GT(dz, 0);
 }
 
@@ -101,7 +105,7 @@ TEST(GamePlay, AimingTurnsAndTheCameraFollowsPastFiveDegrees) {
         if (g.queuedKeys() > 0) return true;
         if (pressed > 0) seen.emplace_back(g.aimHeading, g.view->getHeading());
         if (pressed == 12) return false;
-        r.press(pressed < 6 ? 2 : '4');  // right arrow six times, then the '4' key
+        r.press(pressed < 6 ? GameKey::kRight : '4');  // right arrow six times, then the '4' key
         ++pressed;
         return true;
     });
@@ -140,7 +144,7 @@ TEST(GamePlay, ClubMenuPicksByKeyAndZeroKeepsTheClub) {
                 ++phase;
                 return true;
             case 3:
-                r.press(4);
+                r.press(GameKey::kDown);
                 ++phase;
                 return true;  // moves the highlight only
             case 4:
@@ -174,13 +178,13 @@ struct MeterDriver {
         if (phase == 0) {
             if (!startFromMenu(r, 'N')) return true;
             aimAtSwing = g.aimHeading;
-            r.press(5);
+            r.press(GameKey::kAction);
             phase = 1;
             return true;
         }
         if (phase == 1 && g.state == GameState::kPowerMeter) {
             if (stopAt && g.power >= stopAt && g.queuedKeys() == 0) {
-                r.press(5);
+                r.press(GameKey::kAction);
                 phase = 2;
             }
             timeOfStop = r.now();
@@ -199,13 +203,13 @@ struct MeterDriver {
 TEST(GamePlay, MeterStoppedByKeyKeepsTheAim) {
     GameRun run;
     MeterDriver driver;
-    driver.stopAt = 40 * 49152;
+    driver.stopAt = 40 * kFrameRise;
     run.play(240, 320, std::ref(driver));
     Golf& g = run.game();
-    EXPECT_EQ(driver.powerAtStop, 40 * 49152);
+    EXPECT_EQ(driver.powerAtStop, 40 * kFrameRise);
     EXPECT_EQ(g.aimHeading, driver.aimAtSwing);
     EXPECT_FALSE(g.meterPanel->hasParent());
-    EXPECT_EQ(g.meterBar->getHeight(), (40 * 49152) >> 16);
+    EXPECT_EQ(g.meterBar->getHeight(), (40 * kFrameRise) >> 16);
 }
 
 TEST(GamePlay, MeterRunningFullSendsTheShotOffLine) {
@@ -213,7 +217,7 @@ TEST(GamePlay, MeterRunningFullSendsTheShotOffLine) {
     MeterDriver driver;
     run.play(240, 320, std::ref(driver));
     Golf& g = run.game();
-    EXPECT_EQ(driver.powerAtStop, 0x640000);
+    EXPECT_EQ(driver.powerAtStop, kFullPower);
     // The error is the low 11 bits of the clock at the step that stopped the meter, less 0x400.
     int32_t error = (driver.timeOfStop & 0x7FF) - 0x400;
     EXPECT_EQ(g.aimHeading, driver.aimAtSwing + error);
@@ -235,11 +239,11 @@ TEST(GamePlay, FullSwingSoundsSwingBeforeHitAndPuttOnlyHit) {
                     r.press('1');
                     return true;
                 }
-                r.press(5);
+                r.press(GameKey::kAction);
                 phase = 1;
                 return true;
             }
-            if (phase == 1 && g.state == GameState::kPowerMeter && g.power > 20 * 49152) {
+            if (phase == 1 && g.state == GameState::kPowerMeter && g.power > 20 * kFrameRise) {
                 r.pressWhenIdle(5);
                 phase = 2;
             }
@@ -304,10 +308,10 @@ TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
                 if (g.clubMenu->hasParent())
                     r.pressWhenIdle('*');
                 else if (g.club == kPutter && aimingReady(g))
-                    r.press(5), phase = 2;
+                    r.press(GameKey::kAction), phase = 2;
                 return true;
             case 2:
-                if (g.state == GameState::kPowerMeter && g.power >= 60 * 49152)
+                if (g.state == GameState::kPowerMeter && g.power >= 60 * kFrameRise)
                     r.pressWhenIdle(5), phase = 3;
                 return true;
             default:
@@ -346,12 +350,12 @@ TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
                 if (g.queuedKeys() > 0) return true;
                 // The arrow, not '6': that key would leave "6 Right" highlighted in the legend.
                 if (headingGap(g.aimHeading, 0x4000) > 64)
-                    r.press(2);
+                    r.press(GameKey::kRight);
                 else
-                    r.press(5), phase = 2;
+                    r.press(GameKey::kAction), phase = 2;
                 return true;
             case 2:
-                if (g.state == GameState::kPowerMeter && g.power >= 90 * 49152)
+                if (g.state == GameState::kPowerMeter && g.power >= 90 * kFrameRise)
                     r.pressWhenIdle(5), phase = 3;
                 return true;
             case 3:
@@ -553,7 +557,7 @@ TEST(GamePlay, SettingsFileAfterHoleFiveHoldsHoleTotalFlagsAndReservedBytes) {
     std::vector<uint8_t> expected = {
         5, 0, uint8_t(total), uint8_t(total >> 8), 2, 0, 0xAA, 0xBB, 0xCC, 0xDD};
     EXPECT_EQ(run.settingsFile(), expected);
-    EXPECT_EQ(run.game().golferBaseFrame, 36);
+    EXPECT_EQ(run.game().golferBaseFrame, Picture::kFemaleGolfer);
 }
 
 TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
@@ -585,8 +589,8 @@ TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
             phase = 6;
             return true;
         }
-        if (phase == 6 && aimingReady(g)) r.press(5), phase = 7;
-        if (phase == 7 && g.state == GameState::kPowerMeter && g.power > 10 * 49152)
+        if (phase == 6 && aimingReady(g)) r.press(GameKey::kAction), phase = 7;
+        if (phase == 7 && g.state == GameState::kPowerMeter && g.power > 10 * kFrameRise)
             r.pressWhenIdle(5), phase = 8;
         return !(phase == 8 && g.strokes == 1 && g.state == GameState::kAiming);
     });
@@ -642,7 +646,7 @@ HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t
             if (!text) return true;
             help.positions.push_back(text->getY());
             help.textHeight = text->getHeight();
-            r.press(phase <= keys.size() ? keys[phase - 1] : 5);
+            r.press(phase <= keys.size() ? keys[phase - 1] : GameKey::kAction);
             ++phase;
             return true;
         }
@@ -655,9 +659,9 @@ HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t
 }  // namespace
 
 TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
-    std::vector<int32_t> keys = {3};
-    keys.insert(keys.end(), 8, 4);
-    keys.insert(keys.end(), 8, 3);
+    std::vector<int32_t> keys = {GameKey::kUp};
+    keys.insert(keys.end(), 8, GameKey::kDown);
+    keys.insert(keys.end(), 8, GameKey::kUp);
     HelpRun help = pageThroughHelp(240, 320, keys);
     const std::vector<Fixed>& positions = help.positions;
     const int32_t textHeight = help.textHeight;
@@ -751,12 +755,12 @@ TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {
                 if (inMenu(g)) r.press('A'), phase = 1;
                 return true;
             case 1:
-                if (g.aboutPanel->hasParent()) r.press(3), phase = 2;
+                if (g.aboutPanel->hasParent()) r.press(GameKey::kUp), phase = 2;
                 return true;
             case 2:
                 shownAfterArrow = g.aboutPanel->hasParent() && !g.mainMenu->hasParent();
                 tinted = g.aboutPanel->fillColor == 0x80008080;
-                r.press(5);
+                r.press(GameKey::kAction);
                 phase = 3;
                 return true;
             default:
@@ -800,10 +804,10 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 }
                 return true;
             case 3:
-                if (aimingReady(g)) r.press(5), phase = 4;
+                if (aimingReady(g)) r.press(GameKey::kAction), phase = 4;
                 return true;
             case 4:
-                if (g.state == GameState::kPowerMeter && g.power > 30 * 49152) {
+                if (g.state == GameState::kPowerMeter && g.power > 30 * kFrameRise) {
                     g.setSize(176, 208);
                     phase = 5;
                 }
@@ -813,7 +817,7 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
                 if (g.getWidth() == 176 && g.state == GameState::kPowerMeter)
                     meterFollowed = g.meterPanel->getX() == toFixed(44 + 88 - 12) &&
                                     g.meterPanel->getY() == toFixed(208 - 108);
-                if (g.state == GameState::kPowerMeter && g.power > 60 * 49152)
+                if (g.state == GameState::kPowerMeter && g.power > 60 * kFrameRise)
                     r.pressWhenIdle(5), phase = 6;
                 return true;
             case 6:
@@ -838,8 +842,10 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
 TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     GameRun run;
     uint32_t seed = 20261223;
-    const int32_t keys[] = {1,   2,   3,   4,   5,   6,   '0', '1', '2', '3', '4',
-                            '5', '6', '7', '8', '9', '#', '*', 32,  10,  'x'};
+    const int32_t keys[] = {GameKey::kLeft,   GameKey::kRight,    GameKey::kUp,
+                            GameKey::kDown,   GameKey::kAction,   GameKey::kSoftKey2,
+                            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '#', '*',
+                            GameKey::kSpace,  GameKey::kLineFeed, 'x'};
     const int32_t sizes[][2] = {{240, 320}, {176, 208}, {320, 240}, {240, 160}, {480, 640}};
     int32_t states = 0;
     run.play(240, 320, [&](GameRun& r) {
@@ -847,7 +853,7 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
         if (r.frames() > 40000) return false;
         seed = seed * 1103515245u + 12345u;
         uint32_t v = seed >> 8;
-        states |= 1 << g.state;
+        states |= 1 << int32_t(g.state);
         if (g.state == GameState::kMainMenu) {
             // Everything but leaving the program.
             if (g.mainMenu->hasParent()) r.pressWhenIdle(v & 1 ? 'N' : 'R');
@@ -858,7 +864,7 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
             g.setSize(size[0], size[1]);
         } else if (v % 97 == 0) {
             g.setStylus(int32_t(v % 240) + 1, int32_t((v >> 12) % 320));
-            r.press(5);
+            r.press(GameKey::kAction);
         } else if (v % 4 == 0) {
             r.press(keys[(v >> 4) % (sizeof keys / sizeof keys[0])]);
         }
@@ -866,11 +872,11 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     });
     Golf& g = run.game();
     EXPECT_EQ(run.exitStatus(), -1);
-    EXPECT_GE(g.state, 0);
-    EXPECT_LE(g.state, GameState::kPutt);
+    EXPECT_GE(int32_t(g.state), 0);
+    EXPECT_LE(int32_t(g.state), int32_t(GameState::kPutt));
     // The run went through aiming, the meter, a swing and a flight at least.
-    for (int32_t s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
-        EXPECT_TRUE(states & (1 << s)) << s;
+    for (GameState s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
+        EXPECT_TRUE(states & (1 << int32_t(s))) << int32_t(s);
     EXPECT_GT(g.strokes + g.totalStrokes, 0);
 }
 
@@ -931,7 +937,9 @@ TEST(GamePlay, SettingsSwitchBeforeResumeKeepsTheSavedGame) {
 TEST(GamePlay, WindArrowShowsTheWindFromTheCamera) {
     GameRun run;
     struct Case {
-        int32_t wind, camera, state, arrow;
+        int32_t wind, camera;
+        GameState state;
+        int32_t arrow;
     } cases[] = {
         {0x2000, 0, GameState::kAiming, 0x2000},       // east wind, facing north: to the right
         {0x2000, 0x2000, GameState::kAiming, 0},       // facing east: straight ahead

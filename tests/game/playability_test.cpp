@@ -10,7 +10,7 @@
 TEST(Course, EveryHoleIsHoleableInFiveStrokesWithoutWind) {
     GameRun run;
     std::vector<int32_t> strokes;
-    int32_t lastState = -1;
+    GameState lastState = GameState::kTitle;
     run.play(240, 320, [&](GameRun& r) {
         Golf& game = r.game();
         // No wind: the strength only changes while aiming or on the map, never between this

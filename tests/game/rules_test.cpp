@@ -1,5 +1,6 @@
 // The shot rules: carries scaled by the power, launch speeds that fly the club table's carries in
-// the game's own air, and the automatic club.
+// the game's own air, the automatic club, the meter and the wind, the rest rule, the cup and the
+// score's title.
 #include "game/rules.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,10 @@ Fixed longestCarry(int32_t club) {
 }  // namespace
 
 TEST(ShotCarry, ScalesTheTableCarryByThePowerWithTruncation) {
-    EXPECT_EQ(shotCarry(0, 0x640000), 15434610);
+    EXPECT_EQ(shotCarry(0, kFullPower), 15434610);
     EXPECT_EQ(shotCarry(0, 0x320000), 7717305);
     EXPECT_EQ(shotCarry(0, 0x460000), 10804227);
-    EXPECT_EQ(shotCarry(kPutter, 0x640000), 2236900);
+    EXPECT_EQ(shotCarry(kPutter, kFullPower), 2236900);
     EXPECT_EQ(shotCarry(8, 0x320000), 3690885);
     // 16.16 percent below half a percent step counts as the step below.
     EXPECT_EQ(shotCarry(0, 0x7FFF), 0);
@@ -108,4 +109,121 @@ TEST(ClubForDistance, PicksTheShortestIronThatCarriesIt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(clubForDistance(c.distance, c.onGreen), c.club) << c.distance;
+}
+
+// A step that moves the ball kNoProgress or more starts the count again from its distance; the
+// ball rests at the kRestSteps-th step in a row that does not.
+TEST(RestRule, CountsStepsWithoutProgress) {
+    struct Case {
+        RestCount before;
+        Fixed distance;
+        RestCount after;
+        bool atRest;
+    };
+    const Fixed d = 40 * kOne;
+    const Case cases[] = {
+        {{d, 0}, d, {d, 1}, false},                                    // no change at all
+        {{d, 5}, d + kNoProgress - 1, {d, 6}, false},                  // just short of progress
+        {{d, 5}, d - kNoProgress + 1, {d, 6}, false},                  // closer, just as little
+        {{d, 5}, d + kNoProgress, {d + kNoProgress, 0}, false},        // progress: a new count
+        {{d, 5}, d - kNoProgress, {d - kNoProgress, 0}, false},        // either way
+        {{d, kRestSteps - 2}, d, {d, kRestSteps - 1}, false},
+        {{d, kRestSteps - 1}, d, {d, kRestSteps}, true},               // the last still step
+        {{d, kRestSteps - 1}, d + kNoProgress, {d + kNoProgress, 0}, false},
+        {{INT32_MAX, 3}, INT32_MIN, {INT32_MIN, 0}, false},            // no overflow
+    };
+    for (const Case& c : cases) {
+        RestCount after = countRest(c.before, c.distance);
+        EXPECT_EQ(after.lastDistance, c.after.lastDistance) << c.distance;
+        EXPECT_EQ(after.stillSteps, c.after.stillSteps) << c.distance;
+        EXPECT_EQ(isAtRest(after), c.atRest) << c.distance;
+    }
+}
+
+TEST(Holing, NeedsTheCupAndASlowBall) {
+    struct Case {
+        Fixed distance, speed;
+        bool drops;
+    };
+    const Case cases[] = {
+        {0, 0, true},
+        {kCupRadius - 1, kCupSpeed - 1, true},
+        {kCupRadius, 0, false},              // on the rim
+        {0, kCupSpeed, false},               // too fast: it jumps the cup
+        {kCupRadius - 1, kCupSpeed, false},
+        {10 * kOne, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dropsInCup(c.distance, c.speed), c.drops) << c.distance << " " << c.speed;
+}
+
+TEST(HoleTitle, NamesTheScoreAgainstParAndTheLastHole) {
+    struct Case {
+        int32_t strokes, holeIndex;
+        const char* title;
+    };
+    const Case cases[] = {
+        {kPar - 2, 0, "Eagle!"},       {kPar - 1, 4, "Birdie!"},
+        {kPar, kHoleCount - 2, "Par"}, {kPar + 1, 0, "Score"},
+        {0, 0, "Score"},               {kPar + 9, 1, "Score"},
+        {kPar - 2, kHoleCount - 1, "Game Over"},
+        {kPar + 4, kHoleCount - 1, "Game Over"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(holeTitle(c.strokes, c.holeIndex), c.title) << c.strokes << " " << c.holeIndex;
+}
+
+// The meter rises in proportion to the frame's length, up to kMeterLongestFrame, and stops at
+// full power.
+TEST(MeterRise, FollowsTheFrameAndStopsAtFullPower) {
+    struct Case {
+        int32_t power, frameMs, after;
+    };
+    const Case cases[] = {
+        {0, kFrameMs, kFrameMs * kMeterRisePerMs},
+        {0, 0, 0},
+        {0, -5, 0},  // a clock that went back adds nothing
+        {powerOf(10), 1, powerOf(10) + kMeterRisePerMs},
+        {0, kMeterLongestFrame + 1, kMeterLongestFrame * kMeterRisePerMs},
+        {0, 100000, kMeterLongestFrame * kMeterRisePerMs},
+        {kFullPower - 1, kFrameMs, kFullPower},
+        {kFullPower, kFrameMs, kFullPower},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(risenPower(c.power, c.frameMs), c.after) << c.power << " " << c.frameMs;
+}
+
+// The wind blows towards its heading: north (0) is -z, east (a quarter turn) is +x.
+TEST(WindVelocity, PointsAlongTheHeadingAtTheStrengthsSpeed) {
+    struct Case {
+        Fixed strength;
+        int32_t direction;
+        Fixed x, z;
+    };
+    const Fixed s = kWindSpeedPerStrength;
+    const Case cases[] = {
+        {kOne, 0, 0, -s},           {kOne, 0x2000, s, 0}, {kOne, 0x4000, 0, s},
+        {kOne, 0x6000, -s, 0},      {0, 0x1234, 0, 0},    {2 * kOne, 0x2000, 2 * s, 0},
+    };
+    // The table sine is within a few parts in 100000 of the true one.
+    const Fixed tolerance = s / 1024;
+    for (const Case& c : cases) {
+        WindVelocity w = windVelocity(c.strength, c.direction);
+        EXPECT_NEAR(w.x, c.x, tolerance) << c.strength << " " << c.direction;
+        EXPECT_NEAR(w.z, c.z, tolerance) << c.strength << " " << c.direction;
+    }
+}
+
+TEST(OnCourse, HoldsTheMapAndNothingBeyondIt) {
+    const Fixed edge = toFixed(kCoursePixels);
+    struct Case {
+        Fixed x, z;
+        bool on;
+    };
+    const Case cases[] = {
+        {0, 0, true},         {edge - 1, edge - 1, true}, {edge, 0, false},       {0, edge, false},
+        {-1, 100, false},     {100, -1, false},           {INT32_MIN, 0, false},  {INT32_MAX, 0, false},
+        {edge / 2, edge / 3, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(onCourse(c.x, c.z), c.on) << c.x << "," << c.z;
 }

@@ -8,6 +8,7 @@
 #include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
+#include "terrain/course_surface.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
@@ -16,6 +17,9 @@
 #include "text/text.h"
 
 namespace {
+// The power meter's rise in one frame of the main loop.
+constexpr int32_t kFrameRise = kMeterRisePerMs * kFrameMs;
+
 class FixedClock : public ClockSource {
   public:
     int32_t now() override { return time; }
@@ -82,7 +86,7 @@ class BareGame : public ::testing::Test {
         g->aimLegend = make<Vmenu>();
         g->mapLegend = make<Vmenu>();
         g->clubMenu = make<Vmenu>();
-        g->golferBaseFrame = 13;
+        g->golferBaseFrame = Picture::kMaleGolfer;
         placeBall(toFixed(100), toFixed(400));
         g->pin->setWorldPosition(toFixed(100), 0, toFixed(200));
     }
@@ -121,20 +125,23 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
         int32_t kind;
         int32_t club;
     };
+    using namespace SurfaceKind;
+    const Fixed wedge = clubTable[kWedge].carry;
     const Case cases[] = {
-        {15434611, 2, 0},       // beyond the 1-iron: still the 1-iron
-        {15434610, 2, 0},       // exactly 230 yards
-        {14428006, 2, 0},       // just past the 2-iron's carry
-        {14428005, 2, 1},       // exactly 215 yards
-        {9394981, 2, 5},        // just past 140 yards: the 6-iron
-        {9394980, 2, 6},        //
-        {7381771, 2, 7},        //
-        {7381770, 2, 8},        // 110 yards and everything down to 60: the 9-iron
-        {4026420, 2, 8},        // exactly the wedge's carry picks from the irons
-        {4026420, 4, 8},        // even on the green
-        {4026419, 2, kWedge},   // just below it: the wedge off the green
-        {4026419, 4, kPutter},  // and the putter on it
-        {0, 4, kPutter},       {0, 7, kWedge},
+        {clubTable[0].carry + 1, kFairway, 0},  // beyond the 1-iron: still the 1-iron
+        {clubTable[0].carry, kFairway, 0},      // exactly its carry
+        {clubTable[1].carry + 1, kFairway, 0},  // just past the 2-iron's carry
+        {clubTable[1].carry, kFairway, 1},
+        {clubTable[6].carry + 1, kFairway, 5},  // just past the 7-iron: the 6-iron
+        {clubTable[6].carry, kFairway, 6},
+        {clubTable[8].carry + 1, kFairway, 7},
+        {clubTable[8].carry, kFairway, 8},  // the 9-iron's carry and everything down to the wedge's
+        {wedge, kFairway, 8},               // exactly the wedge's carry picks from the irons
+        {wedge, kGreen, 8},                 // even on the green
+        {wedge - 1, kFairway, kWedge},      // just below it: the wedge off the green
+        {wedge - 1, kGreen, kPutter},       // and the putter on it
+        {0, kGreen, kPutter},
+        {0, kRough, kWedge},
     };
     for (const Case& c : cases) {
         useCourse(c.kind, 9830, 2048);
@@ -142,7 +149,9 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
         EXPECT_EQ(g->club, c.club) << c.distance << " kind " << c.kind;
         std::string label = g->clubLabel->getText()->text();
         EXPECT_EQ(label, std::string(clubLabels[c.club]->text() + 2)) << c.distance;
-        EXPECT_EQ(g->golfer->getFrame(), c.club == kPutter ? 13 + 17 : 13) << c.distance;
+        EXPECT_EQ(g->golfer->getFrame(),
+                  Picture::kMaleGolfer + (c.club == kPutter ? GolferFrame::kPutterStance : 0))
+            << c.distance;
     }
     g->selectClub(kClubCount);  // out of range: nothing changes
     EXPECT_EQ(g->club, kWedge);
@@ -150,7 +159,7 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
 
 TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     g->club = 8;
-    g->power = 0x640000;
+    g->power = kFullPower;
     g->aimHeading = 0x1000;  // north-east: +x and -z alike
     g->windStrength = 0x40000;
     g->windDirection = 0;
@@ -165,10 +174,10 @@ TEST_F(BareGame, HitBallCountsTheStrokeAndLaunchesAlongTheAimWithTheWind) {
     Ref<Vector> v = g->physics->velocity;
     EXPECT_GT(v->x, 0);
     EXPECT_NEAR(v->x, -v->z, 8);
-    EXPECT_EQ(v->y, launchSpeeds(8, 0x640000).vertical);
+    EXPECT_EQ(v->y, launchSpeeds(8, kFullPower).vertical);
     EXPECT_GT(v->y, 0);
-    EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, 201564), fixedSin(0)));
-    EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, 201564), fixedCos(0)));
+    EXPECT_EQ(g->physics->wind->x, mul(mul(0x40000, kWindSpeedPerStrength), fixedSin(0)));
+    EXPECT_EQ(g->physics->wind->z, -mul(mul(0x40000, kWindSpeedPerStrength), fixedCos(0)));
     EXPECT_EQ(g->physics->wind->y, 0);
 }
 
@@ -233,24 +242,24 @@ TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
     g->power = 0;
     g->frameDuration = 16;
     g->aimHeading = 1000;
-    g->keyPressed(5);
+    g->keyPressed(GameKey::kAction);
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
-    EXPECT_EQ(g->power, 49152);
+    EXPECT_EQ(g->power, kFrameRise);
     EXPECT_EQ(g->meterBar->getHeight(), 0);
     g->runPowerMeter();
-    EXPECT_EQ(g->power, 2 * 49152);
+    EXPECT_EQ(g->power, 2 * kFrameRise);
     EXPECT_EQ(g->meterBar->getHeight(), 1);
     EXPECT_EQ(g->meterBar->getY(), toFixed(99));
-    for (int32_t key : {5, int32_t('5'), 32, 10}) {
+    for (int32_t key : {GameKey::kAction, int32_t('5'), GameKey::kSpace, GameKey::kLineFeed}) {
         g->state = GameState::kPowerMeter;
-        g->power = 10 * 49152;
+        g->power = 10 * kFrameRise;
         clock.time = 0x123;
-        g->club = key == 32 ? kPutter : 3;
+        g->club = key == GameKey::kSpace ? kPutter : 3;
         g->keyPressed(key);
         g->runPowerMeter();
-        EXPECT_EQ(g->state, key == 32 ? GameState::kPutt : GameState::kSwing) << key;
-        EXPECT_EQ(g->power, 10 * 49152) << key;
+        EXPECT_EQ(g->state, key == GameKey::kSpace ? GameState::kPutt : GameState::kSwing) << key;
+        EXPECT_EQ(g->power, 10 * kFrameRise) << key;
         EXPECT_EQ(g->aimHeading, 1000) << key;
     }
 }
@@ -266,12 +275,12 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
         {0x7FF + 0x800, 0, 0x3FF},
         {0x400, 0, 0},
         {0x000, 0, -0x400},
-        {0x123, 5, 0},
+        {0x123, GameKey::kAction, 0},
         {0x123, '5', 0},
     };
     for (const Case& c : cases) {
         g->state = GameState::kPowerMeter;
-        g->power = 0x640000;
+        g->power = kFullPower;
         g->aimHeading = 5000;
         g->club = 4;
         g->frameDuration = 16;
@@ -280,23 +289,23 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
         g->runPowerMeter();
         EXPECT_EQ(g->state, GameState::kSwing) << c.time;
         EXPECT_EQ(g->aimHeading, 5000 + c.change) << c.time << " " << c.key;
-        EXPECT_EQ(g->power, 0x640000);
+        EXPECT_EQ(g->power, kFullPower);
     }
 }
 
 TEST_F(BareGame, MeterRisesAtMostFiftyMillisecondsAFrameAndKeySixCancels) {
     g->state = GameState::kPowerMeter;
-    g->power = 49152;
+    g->power = kFrameRise;
     g->frameDuration = 400;
     g->runPowerMeter();
-    EXPECT_EQ(g->power, 49152 + 50 * 3072);
-    g->power = 0x640000 - 10;
+    EXPECT_EQ(g->power, kFrameRise + kMeterLongestFrame * kMeterRisePerMs);
+    g->power = kFullPower - 10;
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
-    EXPECT_EQ(g->power, 0x640000);
+    EXPECT_EQ(g->power, kFullPower);
     g->addChild(g->meterPanel);
     g->aimHeading = 77;
-    g->keyPressed(6);
+    g->keyPressed(GameKey::kSoftKey2);
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kAiming);
     EXPECT_FALSE(g->meterPanel->hasParent());

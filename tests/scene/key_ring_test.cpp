@@ -36,13 +36,13 @@ TEST(KeyRing, ActionWhileAnArrowIsHeldIsMarkedButNotQueued) {
         int32_t held;
         bool queued;
     };
-    for (const Case& c : std::vector<Case>{{0, false},
-                                           {1, false},
-                                           {2, false},
-                                           {3, false},
-                                           {4, false},
-                                           {6, true},
-                                           {53, true},
+    for (const Case& c : std::vector<Case>{{GameKey::kNone, false},
+                                           {GameKey::kLeft, false},
+                                           {GameKey::kRight, false},
+                                           {GameKey::kUp, false},
+                                           {GameKey::kDown, false},
+                                           {GameKey::kSoftKey2, true},
+                                           {'5', true},
                                            {-1, true}}) {
         SCOPED_TRACE(c.held);
         Ref<Viewport> view = make<Viewport>();
@@ -50,13 +50,15 @@ TEST(KeyRing, ActionWhileAnArrowIsHeldIsMarkedButNotQueued) {
         drain(*view);
         view->keyPressed(Viewport::kActionKey);
         EXPECT_TRUE(view->isKeyDown(Viewport::kActionKey));
-        EXPECT_EQ(drain(*view), c.queued ? std::vector<int32_t>{5} : std::vector<int32_t>{});
+        EXPECT_EQ(drain(*view), c.queued ? std::vector<int32_t>{Viewport::kActionKey}
+                                         : std::vector<int32_t>{});
     }
     Ref<Viewport> view = make<Viewport>();
-    view->keyPressed(2);
-    view->keyReleased(2);
-    view->keyPressed(5);
-    EXPECT_EQ(drain(*view), (std::vector<int32_t>{2, 5})) << "a released arrow no longer blocks";
+    view->keyPressed(GameKey::kRight);
+    view->keyReleased(GameKey::kRight);
+    view->keyPressed(GameKey::kAction);
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{GameKey::kRight, GameKey::kAction}))
+        << "a released arrow no longer blocks";
 }
 
 TEST(KeyRing, HeldMarksCoverKeysUpToFiftySeven) {

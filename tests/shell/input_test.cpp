@@ -21,9 +21,12 @@ std::vector<int32_t> drain(Viewport& view) {
 TEST(InputMapping, VirtualKeysBecomeGameCodes) {
     struct Case {
         int32_t virtualKey, code;
-    } cases[] = {{vk::kLeft, 1}, {vk::kRight, 2}, {vk::kUp, 3},     {vk::kDown, 4},
-                 {vk::kReturn, 5}, {vk::kF1, 5},  {vk::kF2, 6},     {vk::kEscape, 7},
-                 {'0', 48},      {'9', 57},       {'A', 0},         {0x20, 0}};
+    } cases[] = {{vk::kLeft, GameKey::kLeft},       {vk::kRight, GameKey::kRight},
+                 {vk::kUp, GameKey::kUp},           {vk::kDown, GameKey::kDown},
+                 {vk::kReturn, GameKey::kAction},   {vk::kF1, GameKey::kAction},
+                 {vk::kF2, GameKey::kSoftKey2},     {vk::kEscape, GameKey::kEscape},
+                 {'0', 48},                         {'9', 57},
+                 {'A', GameKey::kNone},             {0x20, GameKey::kNone}};
     for (const Case& c : cases) EXPECT_EQ(gameKeyForVirtualKey(c.virtualKey), c.code) << c.virtualKey;
 }
 
@@ -31,8 +34,8 @@ TEST(InputMapping, SoftKeysDeliverASecondPressAtKeyUp) {
     Ref<Viewport> view = make<Viewport>();
     keyDownMessage(view.get(), vk::kF1);
     keyUpMessage(view.get(), vk::kF1);
-    EXPECT_EQ(drain(*view), (std::vector<int32_t>{5, 5}));
-    EXPECT_FALSE(view->isKeyDown(5));
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{GameKey::kAction, GameKey::kAction}));
+    EXPECT_FALSE(view->isKeyDown(GameKey::kAction));
     keyDownMessage(view.get(), '5');
     EXPECT_TRUE(view->isKeyDown(53));
     keyUpMessage(view.get(), '5');
@@ -46,7 +49,8 @@ TEST(InputMapping, DesktopSoftKeysAndEscapePressOnce) {
         desktopKeyDownMessage(view.get(), key);
         keyUpMessage(view.get(), key);
     }
-    EXPECT_EQ(drain(*view), (std::vector<int32_t>{5, 6, 7, 1, '7'}));
+    EXPECT_EQ(drain(*view), (std::vector<int32_t>{GameKey::kAction, GameKey::kSoftKey2,
+                                                  GameKey::kEscape, GameKey::kLeft, '7'}));
 }
 
 TEST(InputMapping, CharactersArePressedAndReleasedAtOnce) {
@@ -61,11 +65,11 @@ TEST(InputMapping, StylusTapDuringHeldArrowIsNotQueued) {
     keyDownMessage(view.get(), vk::kRight);
     drain(*view);
     stylusDownMessage(view.get(), 300, 200, true);
-    EXPECT_TRUE(view->isKeyDown(5));
+    EXPECT_TRUE(view->isKeyDown(GameKey::kAction));
     EXPECT_TRUE(drain(*view).empty());
     EXPECT_EQ(view->stylus(), (StylusPoint{150, 100}));
     stylusUpMessage(view.get(), 300, 200, true);
-    EXPECT_FALSE(view->isKeyDown(5));
+    EXPECT_FALSE(view->isKeyDown(GameKey::kAction));
 }
 
 TEST(InputMapping, NoGameMeansNothingHappens) {

@@ -9,28 +9,54 @@
 #include "tests/terrain/terrain_fixtures.h"
 
 TEST(CourseSurface, HueChoosesTheSurfaceAndAChannelTheHeight) {
+    using namespace SurfaceKind;
     struct Case {
         int32_t colour;
         int32_t kind, height;
-        Fixed friction, bounce;
     } cases[] = {
-        {0x00300000, 1, 0x30, 19660, 2048},        // red only
-        {0x00004100, 2, 0x41, 9830, 2048},         // green only
-        {0x000000FF, 3, 255, 32768, 0},            // blue only: water
-        {0x00002030, 4, 0x30, 9830, 2048},         // green and blue: the green
-        {0x00500060, 5, 0x60, 9830, 2048},         // red and blue
-        {0x00708000, 6, 0x70, 22937, 2048},        // red and green
-        {0x00010203, 7, 0x03, 16384, 2048},        // all three
-        {0, 7, 128, 16384, 2048},                  // outside every shape, or a black fill
-        {int32_t(0xFF000000), 7, 0, 16384, 2048},  // only an alpha byte
-        {int32_t(0xFF0000FF), 3, 255, 32768, 0},   // alpha does not change the hue
+        {0x00300000, kDeepRough, 0x30},       // red only
+        {0x00004100, kFairway, 0x41},         // green only
+        {0x000000FF, kWater, 255},            // blue only
+        {0x00002030, kGreen, 0x30},           // green and blue
+        {0x00500060, kTee, 0x60},             // red and blue
+        {0x00708000, kSand, 0x70},            // red and green
+        {0x00010203, kRough, 0x03},           // all three
+        {0, kRough, 128},                     // outside every shape, or a black fill
+        {int32_t(0xFF000000), kRough, 0},     // only an alpha byte
+        {int32_t(0xFF0000FF), kWater, 255},   // alpha does not change the hue
     };
     for (const Case& c : cases) {
         CourseSurface s = courseSurface(c.colour);
+        const SurfaceRow* row = findSurface(c.kind);
+        ASSERT_NE(row, nullptr);
         EXPECT_EQ(s.kind, c.kind) << std::hex << c.colour;
         EXPECT_EQ(s.height, c.height) << std::hex << c.colour;
-        EXPECT_EQ(s.friction, c.friction) << std::hex << c.colour;
-        EXPECT_EQ(s.bounce, c.bounce) << std::hex << c.colour;
+        EXPECT_EQ(s.friction, row->friction) << std::hex << c.colour;
+        EXPECT_EQ(s.bounce, row->bounce) << std::hex << c.colour;
+    }
+}
+
+// Every surface's colour at any height decodes to that surface and height; a number that is no
+// kind has no colour.
+TEST(CourseSurface, ColoursOfEveryKindDecodeToIt) {
+    for (const SurfaceRow& row : kSurfaces) {
+        for (int32_t height : {1, 100, 128, 255}) {
+            CourseSurface s = courseSurface(int32_t(surfaceColour(row.kind, height)));
+            EXPECT_EQ(s.kind, row.kind) << row.name << " " << height;
+            EXPECT_EQ(s.height, height) << row.name;
+        }
+    }
+    EXPECT_EQ(surfaceColour(0, 100), 0u);
+    EXPECT_EQ(surfaceColour(SurfaceKind::kLast + 1, 100), 0u);
+}
+
+// Only the green is drawn unfiltered; fairway, green and tee are smooth enough to putt over.
+TEST(CourseSurface, FilteredAndPuttableKinds) {
+    using namespace SurfaceKind;
+    for (int32_t kind = kFirst - 1; kind <= kLast + 1; ++kind) {
+        EXPECT_EQ(surfaceFiltered(kind), kind != kGreen) << kind;
+        EXPECT_EQ(surfacePuttable(kind), kind == kFairway || kind == kGreen || kind == kTee)
+            << kind;
     }
 }
 
@@ -45,13 +71,13 @@ TEST(PolyTerrain, SurfaceKeyFillsTheTables) {
         nullptr);
     ASSERT_EQ(terrain->colorCount(), 3);
     EXPECT_EQ(terrain->paletteColor(0), 128);
-    EXPECT_EQ(terrain->kindOf(0), 7);
+    EXPECT_EQ(terrain->kindOf(0), SurfaceKind::kRough);
     EXPECT_EQ(terrain->paletteColor(1), 255);
-    EXPECT_EQ(terrain->kindOf(1), 3);
+    EXPECT_EQ(terrain->kindOf(1), SurfaceKind::kWater);
     EXPECT_EQ(terrain->frictionOf(1), kOne);
     EXPECT_EQ(terrain->bounceOf(1), 0);
     EXPECT_EQ(terrain->paletteColor(2), 0xA0);
-    EXPECT_EQ(terrain->kindOf(2), 4);
+    EXPECT_EQ(terrain->kindOf(2), SurfaceKind::kGreen);
     EXPECT_EQ(terrain->frictionOf(2), 9830);
     EXPECT_EQ(terrain->bounceOf(47), 0);    // unused entries stay zero
     EXPECT_EQ(terrain->frictionOf(48), 0);  // beyond the table

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "scene/keys.h"
 #include "tests/text/text_fixture.h"
 
 namespace {
+using namespace GameKey;
 class MenuTest : public TextTest {
   protected:
     void SetUp() override {
@@ -84,18 +86,18 @@ TEST_F(MenuTest, KeysMoveAndAnswer) {
         int32_t answer;  // of the last key
         std::string state;
     } cases[] = {
-        {"up on the first wraps to the last", {3}, 0, "2:DDH"},
-        {"down moves on", {4}, 0, "1:DHD"},
-        {"down on the last wraps to the first", {4, 4, 4}, 0, "0:HDD"},
-        {"up then up", {3, 3}, 0, "1:DHD"},
-        {"action answers the selected key", {5}, 'N', "0:HDD"},
-        {"line feed answers like action", {4, 10}, 'H', "1:DHD"},
+        {"up on the first wraps to the last", {kUp}, 0, "2:DDH"},
+        {"down moves on", {kDown}, 0, "1:DHD"},
+        {"down on the last wraps to the first", {kDown, kDown, kDown}, 0, "0:HDD"},
+        {"up then up", {kUp, kUp}, 0, "1:DHD"},
+        {"action answers the selected key", {kAction}, 'N', "0:HDD"},
+        {"line feed answers like action", {kDown, kLineFeed}, 'H', "1:DHD"},
         {"an item's key selects it and is returned", {'E'}, 'E', "2:DDH"},
-        {"an unknown key passes through", {4, 'Q'}, 'Q', "1:DHD"},
+        {"an unknown key passes through", {kDown, 'Q'}, 'Q', "1:DHD"},
         {"a digit no item has passes through", {'7'}, '7', "0:HDD"},
-        {"no key", {4, 0}, 0, "1:DHD"},
+        {"no key", {kDown, kNone}, 0, "1:DHD"},
         {"the whole key is matched", {'E' + 256}, 'E' + 256, "0:HDD"},
-        {"only the low byte picks the command", {5 + 256}, 'N', "0:HDD"},
+        {"only the low byte picks the command", {kAction + 256}, 'N', "0:HDD"},
     };
     for (const Case& c : cases) {
         Ref<Vmenu> menu = menuOf({"New game", "Help", "Exit"});
@@ -109,18 +111,18 @@ TEST_F(MenuTest, KeysMoveAndAnswer) {
 TEST_F(MenuTest, ActionOnAnItemWithKeyNAnswers78) {
     Ref<Vmenu> menu = menuOf({"Help", "New game"});
     menu->selectByKey('N');
-    EXPECT_EQ(menu->handleKey(5, 0, 0), 78);
+    EXPECT_EQ(menu->handleKey(kAction, 0, 0), 78);
 }
 
 TEST_F(MenuTest, KeysAreSignedBytes) {
     Ref<Vmenu> menu = newMenu();
     Ref<Vtext> item = menu->addItem(lit("\xC1 odd"));
     EXPECT_EQ(item->getTag(), -63);
-    EXPECT_EQ(menu->handleKey(5, 0, 0), -63);
+    EXPECT_EQ(menu->handleKey(kAction, 0, 0), -63);
     Ref<Vtext> wide = menu->addItemWithKey(lit("Wide"), 0x141);
     menu->selectByKey(0x141);
     EXPECT_EQ(menu->getSelection(), wide);
-    EXPECT_EQ(menu->handleKey(5, 0, 0), 0x41);
+    EXPECT_EQ(menu->handleKey(kAction, 0, 0), 0x41);
 }
 
 TEST_F(MenuTest, StylusTapPicksTheItemUnderIt) {
@@ -144,14 +146,14 @@ TEST_F(MenuTest, StylusTapPicksTheItemUnderIt) {
         Ref<Vmenu> menu = menuOf({"New game", "Help", "Exit"});
         ASSERT_EQ(menu->box.x0, 20);
         ASSERT_EQ(menu->box.x1, 56);
-        EXPECT_EQ(menu->handleKey(5, c.x, c.y), c.answer) << c.x << "," << c.y;
+        EXPECT_EQ(menu->handleKey(kAction, c.x, c.y), c.answer) << c.x << "," << c.y;
         EXPECT_EQ(stateOf(*menu), c.state) << c.x << "," << c.y;
     }
 }
 
 TEST_F(MenuTest, TapPointOnlyCountsWithTheActionKey) {
     Ref<Vmenu> menu = menuOf({"New game", "Help", "Exit"});
-    EXPECT_EQ(menu->handleKey(4, 25, 55), 0);  // down moves from the first, the point is unused
+    EXPECT_EQ(menu->handleKey(kDown, 25, 55), 0);  // down moves from the first, the point is unused
     EXPECT_EQ(stateOf(*menu), "1:DHD");
     EXPECT_EQ(menu->handleKey('E', 25, 35), 'E');
     EXPECT_EQ(stateOf(*menu), "2:DDH");
@@ -180,7 +182,7 @@ TEST_F(MenuTest, SelectIndexPastTheEndLeavesEverythingDimmed) {
     EXPECT_EQ(stateOf(*menu), "1:DDD");
     menu->selectIndex(-1);
     EXPECT_EQ(stateOf(*menu), "1:DDD");
-    menu->handleKey(4, 0, 0);  // a key moves the selection again
+    menu->handleKey(kDown, 0, 0);  // a key moves the selection again
     EXPECT_EQ(stateOf(*menu), "2:DDH");
 }
 
@@ -195,17 +197,18 @@ TEST_F(MenuTest, AnySpriteCanBeAnItem) {
     EXPECT_EQ(menu->itemCount(), 2);
     EXPECT_EQ(menu->getHeight(), 12 + kCell);
     EXPECT_EQ(menu->getWidth(), 44);
-    EXPECT_EQ(menu->handleKey(5, 0, 0), 'P');
-    EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
-    EXPECT_EQ(menu->handleKey(5, 0, 0), 'T');
+    EXPECT_EQ(menu->handleKey(kAction, 0, 0), 'P');
+    EXPECT_EQ(menu->handleKey(kDown, 0, 0), 0);
+    EXPECT_EQ(menu->handleKey(kAction, 0, 0), 'T');
 }
 
 TEST_F(MenuTest, EmptyMenuAnswersSafely) {
     Ref<Vmenu> menu = newMenu();
     menu->updateLayout(0, 0, kOne);
-    for (int32_t key : {0, 3, 4, 5, 10, int32_t('A'), -1, 0x7FFFFFFF}) {
+    for (int32_t key : {kNone, kUp, kDown, kAction, kLineFeed, int32_t('A'), -1, 0x7FFFFFFF}) {
         int32_t k = key & 0xFF;
-        int32_t expected = k == 3 || k == 4 || k == 5 || k == 10 || k == 0 ? 0 : key;
+        int32_t expected =
+            k == kUp || k == kDown || k == kAction || k == kLineFeed || k == kNone ? 0 : key;
         EXPECT_EQ(menu->handleKey(key, 5, 5), expected) << key;
     }
     menu->selectIndex(0);
@@ -222,7 +225,7 @@ TEST_F(MenuTest, RemovedSelectionFallsBackToTheList) {
     Ref<Vsprite> beta = menu->getSelection();
     menu->removeChild(beta);
     EXPECT_EQ(menu->getSelectedIndex(), 2);  // no item is selected: the item count
-    EXPECT_EQ(menu->handleKey(4, 0, 0), 0);  // down from a stranger starts at the first
+    EXPECT_EQ(menu->handleKey(kDown, 0, 0), 0);  // down from a stranger starts at the first
     EXPECT_EQ(stateOf(*menu), "0:HD");
     menu->removeChild(menu->getSelection());
     EXPECT_EQ(menu->handleKey(3, 0, 0), 0);  // up from a stranger starts at the last
@@ -252,7 +255,7 @@ TEST_F(MenuTest, KeyPrefixIsStrippedOnlyWhenAsked) {
         Ref<Vtext> item = menu->addItem(lit(c.item));
         EXPECT_STREQ(item->getText()->text(), c.shown) << c.item;
         EXPECT_EQ(item->getTag(), c.key) << c.item;
-        EXPECT_EQ(menu->handleKey(5, 0, 0), c.key) << c.item;
+        EXPECT_EQ(menu->handleKey(kAction, 0, 0), c.key) << c.item;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "terrain/course_surface.h"
 #include "tests/tools_content/data_files.h"
 #include "tools/courses/course_painter.h"
 #include "tools/courses/course_source.h"
@@ -12,27 +13,21 @@
 
 namespace {
 
-// The course surface key, written out again from its table: the kind (1..7) of a colour
-// whose hue is one of the seven, and the channel that holds its height; 0 for a colour
-// without a hue.
+// The course surface key as the game reads it: the kind of a colour whose hue is one of the
+// seven and the byte of its height channel; kind 0 for a colour without a hue, which a course
+// file must not use.
 struct Key {
     int kind = 0;
     int height = 0;
 };
 
 Key keyOf(uint32_t c) {
-    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    if (r && !g && !b) return {1, r};
-    if (!r && g && !b) return {2, g};
-    if (!r && !g && b) return {3, b};
-    if (!r && g && b) return {4, b};
-    if (r && !g && b) return {5, b};
-    if (r && g && !b) return {6, r};
-    if (r && g && b) return {7, b};
-    return {};
+    if ((c & 0xFFFFFF) == 0) return {};
+    const CourseSurface s = courseSurface(static_cast<int32_t>(c));
+    return {s.kind, s.height};
 }
 
-constexpr int kTee = 5, kGreen = 4, kWater = 3;
+constexpr int kTee = SurfaceKind::kTee, kGreen = SurfaceKind::kGreen, kWater = SurfaceKind::kWater;
 
 // The tags of an uncompressed file, checked against the length each declares.
 struct Header {
@@ -82,12 +77,12 @@ Header readHeader(const std::vector<uint8_t>& b) {
 class CourseFiles : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        bytes_ = readBytes(builtFile(kCourseFiles[GetParam()]));
-        ASSERT_FALSE(bytes_.empty()) << kCourseFiles[GetParam()];
+        bytes_ = readBytes(builtFile(courseFile(GetParam())));
+        ASSERT_FALSE(bytes_.empty()) << courseFile(GetParam());
         ASSERT_TRUE(readSwfInto(bytes_, map_));
     }
     int kindAt(double x, double y) const { return keyOf(map_.colourAt(x, y)).kind; }
-    const HoleEnds& hole(int k) const { return kHoleTable[GetParam() * 3 + k]; }
+    const HoleEnds& hole(int k) const { return holeTable[GetParam() * kHolesPerCourseFile + k]; }
 
     std::vector<uint8_t> bytes_;
     CrossingMap map_{512, 512};
@@ -116,7 +111,7 @@ TEST_P(CourseFiles, FillColoursFitThePaletteAndAllCodeASurface) {
 }
 
 TEST_P(CourseFiles, EveryTeeIsOnTeeGroundAndEveryPinOnAGreen) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHolesPerCourseFile; ++k) {
         const HoleEnds& h = hole(k);
         const int number = GetParam() * 3 + k + 1;
         for (double a = 0; a < 6.28; a += 0.5) {
@@ -148,10 +143,10 @@ TEST_P(CourseFiles, HoldEverySurfaceWithWaterLowest) {
 
 TEST_P(CourseFiles, SourceNamesTheTableTeesAndPins) {
     const CourseParse p = parseCourseSource(
-        readText(sourceFile(std::string("courses/") + kCourseFiles[GetParam()] + ".txt")));
+        readText(sourceFile(std::string("courses/").append(courseFile(GetParam())) + ".txt")));
     ASSERT_TRUE(p.errors.empty());
     ASSERT_EQ(p.source.holes.size(), 3u);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kHolesPerCourseFile; ++k) {
         const CourseHole& s = p.source.holes[k];
         EXPECT_EQ(s.number, GetParam() * 3 + k + 1);
         EXPECT_EQ(s.tee.x, hole(k).teeX);
@@ -163,7 +158,7 @@ TEST_P(CourseFiles, SourceNamesTheTableTeesAndPins) {
 
 TEST_P(CourseFiles, GameReadsWhatTheSourcePaintsAwayFromBorders) {
     CourseParse p = parseCourseSource(
-        readText(sourceFile(std::string("courses/") + kCourseFiles[GetParam()] + ".txt")));
+        readText(sourceFile(std::string("courses/").append(courseFile(GetParam())) + ".txt")));
     const CoursePainter painter(p.source, p.errors);
     ASSERT_TRUE(p.errors.empty());
     int far = 0;
@@ -184,7 +179,7 @@ TEST_P(CourseFiles, GameReadsWhatTheSourcePaintsAwayFromBorders) {
     EXPECT_EQ(far, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CourseFiles, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(Files, CourseFiles, ::testing::Range(0, kCourseFileCount),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string("holes_") + std::to_string(info.param * 3 + 1) +
                                     "_" + std::to_string(info.param * 3 + 3);

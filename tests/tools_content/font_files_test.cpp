@@ -69,7 +69,10 @@ std::pair<int, int> inkRows(const std::vector<uint8_t>& runs, int width) {
 class FontFiles : public ::testing::TestWithParam<int> {
   protected:
     ParsedFont font() const {
-        return parseFont(readBytes(builtFile("f" + std::to_string(GetParam()) + ".bin")));
+        // Built in place: g++ 12 gives a false -Wrestrict warning for "f" + std::to_string(...).
+        std::string name = std::to_string(GetParam());
+        name.insert(0, 1, 'f');
+        return parseFont(readBytes(builtFile(name.append(".bin"))));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/pictures.h"
+#include "terrain/course_surface.h"
 #include "tests/tools_ilib/reference_decoder.h"
 #include "tools/ilib/picture_list.h"
 #include "tools/ilib/png_file.h"
@@ -16,10 +18,10 @@ namespace {
 using ilibtest::RefLibrary;
 using ilibtest::RefPicture;
 
-constexpr int kPictures = 59;
-constexpr int kMaleBase = 13;
-constexpr int kFemaleBase = 36;
-constexpr int kFrames = 23;
+constexpr int kPictures = Picture::kCount;
+constexpr int kMaleBase = Picture::kMaleGolfer;
+constexpr int kFemaleBase = Picture::kFemaleGolfer;
+constexpr int kFrames = Picture::kGolferFrames;
 
 class GamePictures : public ::testing::Test {
   protected:
@@ -72,6 +74,45 @@ TEST_F(GamePictures, LibraryHoldsAllPicturesOfTheGame) {
     }
 }
 
+// The numbers the game asks for name the pictures the build lists under them.
+TEST(PictureNumbers, NameTheListedSourceArt) {
+    std::string error;
+    std::vector<ilib::PictureEntry> list = ilib::readPictureList(GREENHOP_TEST_PICTURE_LIST, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(list.size(), size_t(Picture::kCount));
+    const struct {
+        int32_t number;
+        const char* file;
+    } cases[] = {
+        {Picture::kTitle, "title.png"},
+        {Picture::kFirstTexture, "deep_rough.png"},
+        {Picture::kLastTexture, "rough.png"},
+        {Picture::kFlag, "flag.png"},
+        {Picture::kTree, "tree.png"},
+        {Picture::kBush, "bush.png"},
+        {Picture::kBall, "ball.png"},
+        {Picture::kShadow, "shadow.png"},
+        {Picture::kMaleGolfer + GolferFrame::kStance, "male_00.png"},
+        {Picture::kMaleGolfer + GolferFrame::kPutterStance, "male_17.png"},
+        {Picture::kMaleGolfer + GolferFrame::kLastPutt, "male_22.png"},
+        {Picture::kFemaleGolfer + GolferFrame::kStance, "female_00.png"},
+        {Picture::kFemaleGolfer + GolferFrame::kLastPutt, "female_22.png"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.number, int32_t(list.size())) << c.file;
+        EXPECT_EQ(list[c.number].number, c.number) << c.file;
+        EXPECT_EQ(list[c.number].file, c.file) << c.number;
+    }
+    // Each surface's texture is the picture named after it ("deep_rough.png" for "deeprough").
+    for (const SurfaceRow& row : kSurfaces) {
+        ASSERT_GE(row.texture, Picture::kFirstTexture) << row.name;
+        ASSERT_LE(row.texture, Picture::kLastTexture) << row.name;
+        std::string file = list[row.texture].file;
+        std::erase(file, '_');
+        EXPECT_EQ(file, std::string(row.name) + ".png") << row.texture;
+    }
+}
+
 TEST_F(GamePictures, DecodeToTheirSourceArt) {
     std::string error;
     std::vector<ilib::PictureEntry> list = ilib::readPictureList(GREENHOP_TEST_PICTURE_LIST, error);
@@ -109,7 +150,7 @@ TEST_F(GamePictures, DecodeToTheirSourceArt) {
 
 TEST_F(GamePictures, TitleFitsAboveTheMenuOnTheSmallestView) {
     // Placed by its hot spot at (view width / 2, 64) on a 176 x 208 view, with room below it.
-    const RefPicture& t = pic(0);
+    const RefPicture& t = pic(Picture::kTitle);
     EXPECT_GE(t.width, 150);
     EXPECT_LE(t.width, 176);
     EXPECT_GE(t.height, 40);
@@ -129,7 +170,7 @@ struct TextureLook {
 
 TEST_F(GamePictures, TexturesAreSeamlessAndTellTheSurfacesApart) {
     TextureLook look[8];
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = Picture::kFirstTexture; n <= Picture::kLastTexture; ++n) {
         ASSERT_EQ(pic(n).width, 32) << n;
         ASSERT_EQ(pic(n).height, 32) << n;
         auto at = [&](int x, int y) { return pixels(n)[(y & 31) * 32 + (x & 31)]; };
@@ -186,7 +227,10 @@ TEST_F(GamePictures, PropsStandOnTheGroundAtTheirHotSpots) {
         int n;
         int minHeight, maxHeight;
     };
-    const Case cases[] = {{8, 56, 72}, {9, 192, 256}, {10, 32, 48}, {11, 8, 10}};
+    const Case cases[] = {{Picture::kFlag, 56, 72},
+                          {Picture::kTree, 192, 256},
+                          {Picture::kBush, 32, 48},
+                          {Picture::kBall, 8, 10}};
     for (const Case& c : cases) {
         EXPECT_GE(pic(c.n).height, c.minHeight) << c.n;
         EXPECT_LE(pic(c.n).height, c.maxHeight) << c.n;
@@ -197,18 +241,20 @@ TEST_F(GamePictures, PropsStandOnTheGroundAtTheirHotSpots) {
         EXPECT_LE(pic(c.n).anchorX, right + 1) << c.n;
         EXPECT_GE(bottom, pic(c.n).height - 2) << c.n << " reaches down to the ground";
     }
-    EXPECT_EQ(pic(11).anchorX * 2, pic(11).width) << "the ball is centred on its hot spot";
+    EXPECT_EQ(pic(Picture::kBall).anchorX * 2, pic(Picture::kBall).width) << "the ball is centred on its hot spot";
 }
 
 TEST_F(GamePictures, ShadowIsAsWideAsTheBallAndDrawnAtItsScale) {
     // The game scales both to the same world height, so equal picture heights mean one scale.
-    EXPECT_EQ(pic(12).width, pic(11).width);
-    EXPECT_EQ(pic(12).height, pic(11).height);
-    EXPECT_EQ(pic(12).anchorX, pic(11).anchorX);
+    const RefPicture& ball = pic(Picture::kBall);
+    const RefPicture& shadow = pic(Picture::kShadow);
+    EXPECT_EQ(shadow.width, ball.width);
+    EXPECT_EQ(shadow.height, ball.height);
+    EXPECT_EQ(shadow.anchorX, ball.anchorX);
     int left, right, bottom;
-    visibleBounds(12, left, right, bottom, 1);
-    EXPECT_LE(right - left + 1, pic(11).width);
-    EXPECT_GE(right - left + 1, pic(11).width - 3);
+    visibleBounds(Picture::kShadow, left, right, bottom, 1);
+    EXPECT_LE(right - left + 1, ball.width);
+    EXPECT_GE(right - left + 1, ball.width - 3);
 }
 
 TEST_F(GamePictures, GolfersAreFiguresAbout90PixelsTallStandingAtTheBall) {
@@ -222,7 +268,7 @@ TEST_F(GamePictures, GolfersAreFiguresAbout90PixelsTallStandingAtTheBall) {
             EXPECT_LE(std::abs(bottom + 1 - pic(n).anchorY), 10) << n;
             EXPECT_GT(pic(n).anchorX, left) << n << ": the figure stands left of the ball";
         }
-        for (int stance : {0, 17}) {  // the stances: the figure itself, and the ball left in view
+        for (int stance : {GolferFrame::kStance, GolferFrame::kPutterStance}) {  // the stances: the figure itself, and the ball left in view
             int n = base + stance;
             EXPECT_GE(pic(n).height, 78) << n;
             EXPECT_LE(pic(n).height, 100) << n;
@@ -244,7 +290,7 @@ TEST_F(GamePictures, GolfersFeetStayPlantedThroughTheBackswingAndDownswing) {
     // and comes down (frames 0 to 9), so the animation does not jitter.
     for (int base : {kMaleBase, kFemaleBase}) {
         int first = 0;
-        for (int f = 0; f <= 9; ++f) {
+        for (int f = GolferFrame::kStance; f < GolferFrame::kFollowThrough; ++f) {
             int n = base + f;
             int footLeft = pic(n).width;
             for (int y = pic(n).anchorY - 5; y < pic(n).height; ++y) {
@@ -253,14 +299,15 @@ TEST_F(GamePictures, GolfersFeetStayPlantedThroughTheBackswingAndDownswing) {
                 }
             }
             int offset = footLeft - pic(n).anchorX;
-            if (f == 0) first = offset;
+            if (f == GolferFrame::kStance) first = offset;
             EXPECT_LE(std::abs(offset - first), 3) << "frame " << n;
         }
     }
 }
 
 TEST_F(GamePictures, MaleAndFemaleFiguresLookDifferent) {
-    for (int f : {0, 5, 16, 17}) {
+    for (int f : {GolferFrame::kStance, GolferFrame::kDownswing - 1, GolferFrame::kLastSwing,
+                  GolferFrame::kPutterStance}) {
         double mean[2][3] = {};
         for (int i = 0; i < 2; ++i) {
             int n = (i ? kFemaleBase : kMaleBase) + f;

@@ -61,18 +61,18 @@ CoursePreview::CoursePreview(const CrossingMap& map, const HeightMap& heights,
 uint32_t CoursePreview::surfaceTexel(int kind, int x, int y) const {
     const int g = grain(x, y);
     switch (kind) {
-        case 1:
-            return tone(0x3B6526, g);  // deep rough
-        case 2:
-            return ((x + y) / 6) % 2 ? 0x63B43F : 0x59A637;  // fairway, mown
-        case 3:
-            return tone(0x2E6FB8, std::abs(g) > 6 ? 14 : g / 4);  // water
-        case 4:
-            return tone(0x86D85E, g / 6);  // green
-        case 5:
-            return tone(0xA5DC7C, g / 5);  // tee
-        case 6:
-            return tone(0xE2CB8A, g / 2);  // sand
+        case SurfaceKind::kDeepRough:
+            return tone(0x3B6526, g);
+        case SurfaceKind::kFairway:
+            return ((x + y) / 6) % 2 ? 0x63B43F : 0x59A637;  // mown
+        case SurfaceKind::kWater:
+            return tone(0x2E6FB8, std::abs(g) > 6 ? 14 : g / 4);
+        case SurfaceKind::kGreen:
+            return tone(0x86D85E, g / 6);
+        case SurfaceKind::kTee:
+            return tone(0xA5DC7C, g / 5);
+        case SurfaceKind::kSand:
+            return tone(0xE2CB8A, g / 2);
         default:
             return tone(0x4C8A31, g / 2);  // rough
     }

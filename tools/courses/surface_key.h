@@ -4,18 +4,18 @@
 #include <optional>
 #include <string>
 
-// The course surfaces and how a course file's fill colours code them. The hue (which of red,
-// green and blue are non-zero) selects the surface kind, which is also the number of the
-// surface's ground texture in the image library; one channel carries the ground height
-// byte (1/8 unit per step).
+#include "terrain/course_surface.h"
+
+// The course surfaces as the course sources name them; each is a row of the game's surface table
+// (terrain/course_surface.h), which also says how a course file's fill colours code them.
 enum class Surface : int {
-    DeepRough = 1,  // red only; height in red
-    Fairway = 2,    // green only; height in green
-    Water = 3,      // blue only; height in blue
-    Green = 4,      // green and blue; height in blue
-    Tee = 5,        // red and blue; height in blue
-    Sand = 6,       // red and green; height in red
-    Rough = 7,      // all three; height in blue (also the ground outside every shape)
+    DeepRough = SurfaceKind::kDeepRough,
+    Fairway = SurfaceKind::kFairway,
+    Water = SurfaceKind::kWater,
+    Green = SurfaceKind::kGreen,
+    Tee = SurfaceKind::kTee,
+    Sand = SurfaceKind::kSand,
+    Rough = SurfaceKind::kRough,
 };
 
 std::optional<Surface> surfaceByName(const std::string& name);
@@ -26,10 +26,9 @@ const char* surfaceName(Surface surface);
 uint32_t surfaceColour(Surface surface, int height);
 
 // What the game reads from any fill colour: kind 1..7 and height byte, by the same rule it
-// applies to every palette entry (a colour without red, green or blue is kind 7 at height
-// 128 when it is 0, else at height 0).
+// applies to every palette entry.
 struct SurfaceCode {
-    int kind = 7;
+    int kind = SurfaceKind::kRough;
     int height = 128;
 };
 SurfaceCode decodeSurfaceColour(uint32_t colour);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/pictures.h"
 #include "tools/ilib/contact_sheet.h"
 #include "tools/ilib/library_writer.h"
 #include "tools/ilib/picture_encoder.h"
@@ -81,14 +82,17 @@ bool writePreviews(const Options& o, const std::vector<PictureResult>& results,
     const struct {
         const char* name;
         size_t first, last;
-    } groups[] = {{"pictures_title_x4.png", 0, 0},
-                  {"pictures_props_x4.png", 1, 12},
-                  {"pictures_male_x4.png", 13, 35},
-                  {"pictures_female_x4.png", 36, 58}};
+    } groups[] = {
+        {"pictures_title_x4.png", Picture::kTitle, Picture::kTitle},
+        {"pictures_props_x4.png", Picture::kFirstTexture, Picture::kShadow},
+        {"pictures_male_x4.png", Picture::kMaleGolfer, Picture::kFemaleGolfer - 1},
+        {"pictures_female_x4.png", Picture::kFemaleGolfer, Picture::kCount - 1}};
     for (const auto& g : groups) {
         if (g.last >= entries.size()) continue;
         std::vector<SheetEntry> part(entries.begin() + g.first, entries.begin() + g.last + 1);
-        if (g.first == 1) part.erase(part.begin() + 8);  // the tree is big enough at 1:1
+        // The tree is big enough at 1:1.
+        if (g.first == Picture::kFirstTexture)
+            part.erase(part.begin() + (Picture::kTree - Picture::kFirstTexture));
         if (!writeContactSheet(o.previewDir + "/" + g.name, part, SheetStyle{4, true, 2000},
                                error)) {
             return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/pictures.h"
 #include "tools/ilib/contact_sheet.h"
 
 namespace ilib {
@@ -123,11 +124,11 @@ struct Shot {
 
 void drawShot(View& v, const Shot& s) {
     drawGround(v, s.layout);
-    drawSprite(v, 8, s.pinAhead, s.layout == greenLayout ? 0 : 4, 4.1, 1.0 / 6, 8, 1, true);
-    drawSprite(v, 9, 28.5, -8.19, 13.65, 0, 8, 1, false);
-    drawSprite(v, 10, 29.8, 6.83, 2.05, 0, 8, 1, false);
-    drawSprite(v, 12, kBallAhead, 0, 0.23, 0.625, 8, 0.5, false);
-    drawSprite(v, 11, kBallAhead, 0, 0.23, 0.625, 8, 1, false);
+    drawSprite(v, Picture::kFlag, s.pinAhead, s.layout == greenLayout ? 0 : 4, 4.1, 1.0 / 6, 8, 1, true);
+    drawSprite(v, Picture::kTree, 28.5, -8.19, 13.65, 0, 8, 1, false);
+    drawSprite(v, Picture::kBush, 29.8, 6.83, 2.05, 0, 8, 1, false);
+    drawSprite(v, Picture::kShadow, kBallAhead, 0, 0.23, 0.625, 8, 0.5, false);
+    drawSprite(v, Picture::kBall, kBallAhead, 0, 0.23, 0.625, 8, 1, false);
     drawSprite(v, s.golferFrame, kBallAhead, 0, 4.1, 1, 1, 1, true);
 }
 
@@ -139,10 +140,11 @@ bool writeScenePreview(const std::string& path, const std::vector<ScenePicture>&
         error = "the scene preview needs all the game's pictures";
         return false;
     }
-    const Shot shots[] = {{teeShotLayout, 13, 150},
-                          {teeShotLayout, 36 + 5, 150},
-                          {teeShotLayout, 13 + 16, 150},
-                          {greenLayout, 36 + 17, 33}};
+    using namespace Picture;
+    const Shot shots[] = {{teeShotLayout, kMaleGolfer + GolferFrame::kStance, 150},
+                          {teeShotLayout, kFemaleGolfer + GolferFrame::kDownswing - 1, 150},
+                          {teeShotLayout, kMaleGolfer + GolferFrame::kLastSwing, 150},
+                          {greenLayout, kFemaleGolfer + GolferFrame::kPutterStance, 33}};
     const int count = sizeof shots / sizeof shots[0];
     const int gap = 8, zoom = 2;  // pixel-doubled, as on a 480 x 640 screen
     int width = count * kViewW * zoom + (count + 1) * gap, height = kViewH * zoom + 2 * gap;
