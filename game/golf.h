@@ -14,7 +14,7 @@
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "scene/viewport.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vilib;
 class Vmenu;

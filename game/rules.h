@@ -9,7 +9,7 @@
 
 #include "game/tables.h"
 #include "runtime/object.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vphob;
 class VpolyTerrain;

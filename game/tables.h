@@ -5,7 +5,7 @@
 
 #include "runtime/object.h"
 #include "runtime/string.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 constexpr int32_t kClubCount = 11;
 constexpr int32_t kHoleCount = 18;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 constexpr int32_t kOpaqueLevel = 7;
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;  // what the decoders write for level 7

@@ -11,7 +11,7 @@
 #include "runtime/stream.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vilib : public V {
   public:

@@ -10,7 +10,7 @@
 
 #include "runtime/array.h"
 #include "runtime/v.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vpicture : public V {
   public:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 int32_t V::angleOf(int32_t x, int32_t y) { return fixedAngleOf(x, y); }
 

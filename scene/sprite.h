@@ -20,7 +20,7 @@
 #include "runtime/string.h"
 #include "runtime/v.h"
 #include "scene/rect.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vsprite;
 

@@ -20,7 +20,7 @@
 #include "scene/keys.h"
 #include "scene/rect.h"
 #include "scene/sprite.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 // Last stylus point in view pixels; (0, 0) means none.
 struct StylusPoint {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 namespace SurfaceKind {
 constexpr int32_t kDeepRough = 1;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "terrain/height_map.h"
 #include "vector/polygon.h"
 

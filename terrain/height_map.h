@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 constexpr int32_t kHeightMapSize = 256;
 constexpr int32_t kHeightMapBytes = kHeightMapSize * kHeightMapSize;

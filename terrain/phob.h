@@ -5,7 +5,7 @@
 #pragma once
 
 #include "runtime/v.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "terrain/vector.h"
 
 class VpolyTerrain;

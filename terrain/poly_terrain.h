@@ -15,7 +15,7 @@
 
 #include "images/ilib.h"
 #include "runtime/array.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "terrain/height_map.h"
 #include "vector/polygon.h"
 

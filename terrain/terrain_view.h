@@ -16,7 +16,7 @@
 #include "images/ilib.h"
 #include "runtime/array.h"
 #include "scene/viewport.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class VpolyTerrain;
 

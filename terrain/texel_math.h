@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "terrain/height_map.h"
 
 // Channel-wise p + (((q - p) * f) >> 15), top byte 0xFF.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "runtime/v.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vector : public V {
 public:

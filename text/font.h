@@ -14,7 +14,7 @@
 #include "runtime/stream.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 
 class Vfont : public V {
   public:

@@ -12,7 +12,7 @@
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "scene/sprite.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "text/font.h"
 
 // Colour of every new text sprite; opaque white until the game's setup sets it.

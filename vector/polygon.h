@@ -22,7 +22,7 @@
 #include "images/ilib.h"
 #include "runtime/array.h"
 #include "scene/sprite.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "vector/edge_word.h"
 
 class Vpolyn : public Vsprite {

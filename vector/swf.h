@@ -19,7 +19,7 @@
 #include "runtime/stream.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "vector/polygon.h"
 
 class Vswf : public V {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "terrain/fixed.h"
+#include "runtime/fixed.h"
 #include "terrain/vector.h"
 
 TEST(Fixed, MultiplyRoundsTowardsMinusInfinity) {
