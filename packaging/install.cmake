@@ -20,8 +20,6 @@ set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(packed ${CMAKE_BINARY_DIR}/packaging)
 
 # The files the game reads, made by the tools in tools/.
-set(GREENHOP_DATA_FILES golf.bin f10.bin f13.bin f16.bin holes_1-3 holes_4-6 holes_7-9
-    holes_10-12 holes_13-15 holes_16-18 arrow help.txt hit swing incup water music)
 list(TRANSFORM GREENHOP_DATA_FILES PREPEND ${GREENHOP_OUT}/ OUTPUT_VARIABLE data_paths)
 
 configure_file(${packaging}/${GREENHOP_APP_ID}.metainfo.xml.in
