@@ -88,7 +88,7 @@ void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, siz
     EXPECT_OR_DIE(hole == game.holeIndex && hole >= 0 && hole < kHoleCount);
     EXPECT_OR_DIE(total == (game.totalStrokes & 0xFFFF));
     EXPECT_OR_DIE(flags == (game.muted ? kMutedFlag : 0) +
-                           (game.golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
+                               (game.golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
     for (size_t i = kFirstReserved; i < size_t(kRecordBytes); ++i)
         EXPECT_OR_DIE(record[i] == (i < size ? data[i] : 0));
 }

@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t rate : {22050, wave::kLowestRate, wave::kHighestRate}) {
         std::vector<int16_t> samples(3, 1);
         bool accepted = wave::convert(data, size, rate, samples);
-        bool sized = accepted ? !samples.empty() && int64_t(samples.size()) <= wave::kMaxConvertedSamples
-                              : samples.empty();
+        bool sized = accepted
+                         ? !samples.empty() && int64_t(samples.size()) <= wave::kMaxConvertedSamples
+                         : samples.empty();
         if (!sized) {
             std::fprintf(stderr, "wave_fuzz: %zu samples at %d Hz, accepted %d\n", samples.size(),
                          rate, accepted);

@@ -93,7 +93,6 @@ struct Memory {
     std::vector<Penalty> penalties;
 };
 
-
 // The view of the game the player decides from.
 struct Lie {
     Fixed x = 0, z = 0;    // ball
@@ -311,7 +310,8 @@ int32_t clubKey(int32_t club) {
 
 struct AutoplayMemory : Memory {};
 
-Autoplayer::Autoplayer(int32_t holes) : holes_(holes), memory_(std::make_unique<AutoplayMemory>()) {}
+Autoplayer::Autoplayer(int32_t holes)
+    : holes_(holes), memory_(std::make_unique<AutoplayMemory>()) {}
 Autoplayer::~Autoplayer() = default;
 
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {

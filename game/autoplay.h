@@ -10,7 +10,7 @@ struct AutoplayMemory;
 
 // Where the player's presses go: the shell routes them through the window's message rules.
 class AutoplayInput {
-public:
+  public:
     virtual ~AutoplayInput() = default;
     // Press and release of a virtual key (arrows 0x25-0x28, Enter 0x0D, F1 0x70, F2 0x71,
     // Escape 0x1B, digits 0x30-0x39).
@@ -22,14 +22,14 @@ public:
 };
 
 class Autoplayer {
-public:
+  public:
     explicit Autoplayer(int32_t holes);
     ~Autoplayer();
     // Called every time the game waits for its next frame. Prints "hole H strokes S" as each
     // hole is finished and the total at the end; answers false once `holes` holes are done.
     bool onFrame(Golf& game, AutoplayInput& input);
 
-private:
+  private:
     int32_t holes_ = 18;
     int32_t finished_ = 0;
     int32_t lastState_ = -1;  // the game state of the last frame, as a number; none at first

@@ -8,9 +8,9 @@
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
-#include "terrain/vector.h"
 #include "terrain/poly_terrain.h"
 #include "terrain/terrain_view.h"
+#include "terrain/vector.h"
 #include "text/menu.h"
 #include "text/text.h"
 #include "vector/polygon.h"
@@ -67,18 +67,41 @@ int32_t Golf::waitFrame(int32_t milliseconds) {
 
 bool Golf::stepState() {
     switch (state) {
-        case GameState::kFlight: stepFlightInView(); break;
-        case GameState::kHoleStart: startHole(); break;
-        case GameState::kMap: runMapView(); break;
-        case GameState::kWater: stepSinking(); break;
-        case GameState::kAiming: runAiming(); break;
-        case GameState::kTitle: showTitle(); break;
-        case GameState::kMapFlight: stepFlightOnMap(); break;
-        case GameState::kMainMenu: runMainMenu(); break;
-        case GameState::kHoleOver: return stepHoleOver();
-        case GameState::kPowerMeter: runPowerMeter(); break;
-        case GameState::kSwing: swing(); break;
-        case GameState::kPutt: putt(); break;
+        case GameState::kFlight:
+            stepFlightInView();
+            break;
+        case GameState::kHoleStart:
+            startHole();
+            break;
+        case GameState::kMap:
+            runMapView();
+            break;
+        case GameState::kWater:
+            stepSinking();
+            break;
+        case GameState::kAiming:
+            runAiming();
+            break;
+        case GameState::kTitle:
+            showTitle();
+            break;
+        case GameState::kMapFlight:
+            stepFlightOnMap();
+            break;
+        case GameState::kMainMenu:
+            runMainMenu();
+            break;
+        case GameState::kHoleOver:
+            return stepHoleOver();
+        case GameState::kPowerMeter:
+            runPowerMeter();
+            break;
+        case GameState::kSwing:
+            swing();
+            break;
+        case GameState::kPutt:
+            putt();
+            break;
     }
     return true;
 }
@@ -179,7 +202,9 @@ void Golf::flushKeys() {
 }
 
 // The action key or any key above it (the digits, typed characters) goes on; the arrows do not.
-bool Golf::actionKeyPressed() { return uint8_t(nextKey()) >= GameKey::kAction; }
+bool Golf::actionKeyPressed() {
+    return uint8_t(nextKey()) >= GameKey::kAction;
+}
 
 int32_t Golf::menuKey(Ref<Vmenu> menu, int32_t key) {
     StylusPoint tap = takeStylus();

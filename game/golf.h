@@ -12,9 +12,9 @@
 #include "game/pictures.h"
 #include "game/tables.h"
 #include "runtime/array.h"
+#include "runtime/fixed.h"
 #include "runtime/string.h"
 #include "scene/viewport.h"
-#include "runtime/fixed.h"
 
 class Vilib;
 class Vmenu;
@@ -44,7 +44,7 @@ enum class GameState : int32_t {
 };
 
 class Golf : public Viewport {
-public:
+  public:
     // The camera stands this far behind the ball.
     static constexpr Fixed kCameraDistance = 23 * kOne;
     // The world height of the ball and shadow pictures, and their smallest scale.
@@ -160,7 +160,6 @@ public:
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.
     bool mapKey(int32_t key);
-
 
     ByteArray settings;
     int32_t aimHeading = 0;

@@ -28,8 +28,10 @@ namespace {
 // Moves `value` one step towards `target`; a new random target once it is within reach.
 void drift(int32_t& value, int32_t& target, int32_t step, int32_t mask) {
     int32_t d = (target - value) >> 7;
-    if (d == 0) target = currentTimeMillis() & mask;
-    else value += d > 0 ? step : -step;
+    if (d == 0)
+        target = currentTimeMillis() & mask;
+    else
+        value += d > 0 ? step : -step;
 }
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int32_t kFrameTime = kFrameMs << 5;  // one frame in the physics' time unit
-constexpr int32_t kLongestFlight = 4000;  // frames a practice shot may take at most
+constexpr int32_t kLongestFlight = 4000;       // frames a practice shot may take at most
 constexpr Fixed kSlowest = kOne / 4;
 constexpr int32_t kSpeedPrecision = 4096;  // the search ends within this part of the speed
 
@@ -64,10 +64,14 @@ RestCount countRest(RestCount count, Fixed distance) {
 const char* holeTitle(int32_t strokes, int32_t holeIndex) {
     if (holeIndex == kHoleCount - 1) return "Game Over";
     switch (strokes) {
-        case kPar - 2: return "Eagle!";
-        case kPar - 1: return "Birdie!";
-        case kPar: return "Par";
-        default: return "Score";
+        case kPar - 2:
+            return "Eagle!";
+        case kPar - 1:
+            return "Birdie!";
+        case kPar:
+            return "Par";
+        default:
+            return "Score";
     }
 }
 

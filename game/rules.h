@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "game/tables.h"
-#include "runtime/object.h"
 #include "runtime/fixed.h"
+#include "runtime/object.h"
 
 class Vphob;
 class VpolyTerrain;
@@ -27,7 +27,9 @@ struct RestCount {
 
 // The rest rule after one step at `distance` (to the pin, or along the line of a practice shot).
 RestCount countRest(RestCount count, Fixed distance);
-constexpr bool isAtRest(RestCount count) { return count.stillSteps >= kRestSteps; }
+constexpr bool isAtRest(RestCount count) {
+    return count.stillSteps >= kRestSteps;
+}
 
 // True for a ground point on the course map; a ball beyond it is out of bounds.
 constexpr bool onCourse(Fixed x, Fixed z) {

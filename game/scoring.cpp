@@ -11,8 +11,10 @@ void Golf::finishHole() {
 
     Ref<StringBuffer> line = make<StringBuffer>();
     line->append(lit("Hole "))->append(holeIndex + 1);
-    if (strokes < kPar) line->append(lit(": -"))->append(kPar - strokes);
-    else line->append(lit(": +"))->append(strokes - kPar);
+    if (strokes < kPar)
+        line->append(lit(": -"))->append(kPar - strokes);
+    else
+        line->append(lit(": +"))->append(strokes - kPar);
     holeResultText->setText(line->toString());
 
     strokesField->setNumber(strokes);

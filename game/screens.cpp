@@ -4,8 +4,8 @@
 #include "game/golf.h"
 #include "game/help_paging.h"
 #include "game/pictures.h"
-#include "game/settings.h"
 #include "game/rules.h"
+#include "game/settings.h"
 #include "game/tables.h"
 #include "terrain/terrain_view.h"
 #include "text/font.h"
@@ -36,7 +36,9 @@ void Golf::playSoundEffect(Ref<String> name) {
 }
 
 namespace {
-int32_t screenBottom(const Ref<Vsprite>& sprite) { return sprite ? sprite->box.y1 : 0; }
+int32_t screenBottom(const Ref<Vsprite>& sprite) {
+    return sprite ? sprite->box.y1 : 0;
+}
 }  // namespace
 
 void Golf::showLoading() {
@@ -89,15 +91,24 @@ void Golf::runMainMenu() {
             }
             startPlaying();
             break;
-        case 'S': setSound(muted); break;
-        case 'F': switchFigure(); break;
-        case 'H': showHelp(); break;
-        case 'A': showAbout(); break;
+        case 'S':
+            setSound(muted);
+            break;
+        case 'F':
+            switchFigure();
+            break;
+        case 'H':
+            showHelp();
+            break;
+        case 'A':
+            showAbout();
+            break;
         case 'E':
         case GameKey::kEscape:
             if (display) display->exitProcess(0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

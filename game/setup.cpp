@@ -24,7 +24,9 @@ Ref<Vmenu> menuWith(std::initializer_list<const char*> items) {
     return menu;
 }
 
-Ref<Vtext> asText(const Ref<Vsprite>& sprite) { return staticRef<Vtext>(sprite); }
+Ref<Vtext> asText(const Ref<Vsprite>& sprite) {
+    return staticRef<Vtext>(sprite);
+}
 
 Ref<Vsprite> band(int32_t y, uint32_t colour) {
     Ref<Vsprite> sprite = make<Vsprite>();

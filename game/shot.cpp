@@ -16,10 +16,10 @@
 #include "text/text.h"
 
 namespace {
-constexpr Fixed kCameraStep = 2 * kOne;  // up or down per key
-constexpr int32_t kCameraPivot = 512;       // about 5.6 degrees
+constexpr Fixed kCameraStep = 2 * kOne;        // up or down per key
+constexpr int32_t kCameraPivot = 512;          // about 5.6 degrees
 constexpr Fixed kMarkerRunLength = 5 * kYard;  // the aim marker starts again after this
-constexpr int32_t kMarkerSpeed = 621;       // raw units per millisecond
+constexpr int32_t kMarkerSpeed = 621;          // raw units per millisecond
 constexpr uint32_t kMeterBarColour = 0xFFFF8040;
 
 bool isSwingKey(int32_t k) {

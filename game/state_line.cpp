@@ -20,7 +20,8 @@ Ref<String> Golf::stateSummary() {
     field(line, "power=", power);
     field(line, "wind=", (windStrength + 0x4000) >> 15);
     field(line, "muted=", muted);
-    line->append(lit(golferBaseFrame == Picture::kFemaleGolfer ? " figure=female" : " figure=male"));
+    line->append(
+        lit(golferBaseFrame == Picture::kFemaleGolfer ? " figure=female" : " figure=male"));
     // Where the shot stands: the aim, the camera's heading and the ball's ground position.
     field(line, "aim=", aimHeading);
     field(line, "camera=", view ? view->getHeading() : 0);

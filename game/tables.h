@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
-#include "runtime/fixed.h"
 
 constexpr int32_t kClubCount = 11;
 constexpr int32_t kHoleCount = 18;
@@ -19,8 +19,8 @@ constexpr Fixed kFoot = 22369;
 extern Ref<String> clubLabels[kClubCount];
 
 struct ClubRow {
-    Fixed carry;         // at full power
-    int32_t launchAngle; // 0x8000 is a full turn; 0 for the putter, which rolls the ball
+    Fixed carry;          // at full power
+    int32_t launchAngle;  // 0x8000 is a full turn; 0 for the putter, which rolls the ball
 };
 extern const ClubRow clubTable[kClubCount];
 

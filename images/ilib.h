@@ -8,10 +8,10 @@
 
 #include "images/picture.h"
 #include "runtime/array.h"
+#include "runtime/fixed.h"
 #include "runtime/stream.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
-#include "runtime/fixed.h"
 
 class Vilib : public V {
   public:

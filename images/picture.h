@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "runtime/array.h"
-#include "runtime/v.h"
 #include "runtime/fixed.h"
+#include "runtime/v.h"
 
 class Vpicture : public V {
   public:

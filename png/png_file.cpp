@@ -145,8 +145,8 @@ bool writePng(const std::string& path, const PngPixels& picture, std::string& er
     auto rowAt = [&](int32_t y) {
         return const_cast<png_bytep>(&picture.rgba[size_t(y) * picture.width * 4]);
     };
-    if (!writeRows(file.get(), &error, picture.width, picture.height, true,
-                   picture.anchor.c_str(), rowAt)) {
+    if (!writeRows(file.get(), &error, picture.width, picture.height, true, picture.anchor.c_str(),
+                   rowAt)) {
         error = path + ": " + error;
         return false;
     }

@@ -14,7 +14,7 @@
 
 template <class T>
 class Array {
-public:
+  public:
     Array() = default;
 
     // New zero-filled array of `length` elements; the empty handle when length <= 0 or when the
@@ -79,7 +79,7 @@ public:
     int32_t shareCount() const { return cell_ ? *cell_ : 0; }
     bool sameStorage(const Array& other) const { return data_ == other.data_; }
 
-private:
+  private:
     void drop() {
         if (cell_ && --*cell_ == 0) {
             if constexpr (!std::is_trivially_destructible_v<T>) {

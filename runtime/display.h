@@ -8,7 +8,7 @@
 #include "runtime/string.h"
 
 class Vdisplay : public Object {
-public:
+  public:
     // "PocketPC" or "Smartphone" (an interned literal).
     virtual String* platformName() = 0;
     // 1 when the file's first bytes filled the whole array.

@@ -48,8 +48,8 @@ Ref<InputStream> InputStream::openPath(const char* path, int32_t limit, Links li
         stream->refused_ = true;
         return stream;
     }
-    FILE* file = fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb")
-                                                                           : nullptr;
+    FILE* file =
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
     if (!file) {
         ::close(fd);
         return nullptr;

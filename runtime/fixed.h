@@ -11,10 +11,14 @@ using Fixed = int32_t;
 
 constexpr Fixed kOne = 0x8000;
 
-constexpr Fixed toFixed(int32_t n) { return Fixed(uint32_t(n) << 15); }
+constexpr Fixed toFixed(int32_t n) {
+    return Fixed(uint32_t(n) << 15);
+}
 
 // Signed 64-bit product shifted right arithmetically by 15, low 32 bits kept.
-constexpr Fixed mul(Fixed a, Fixed b) { return Fixed(uint32_t(uint64_t((int64_t(a) * b) >> 15))); }
+constexpr Fixed mul(Fixed a, Fixed b) {
+    return Fixed(uint32_t(uint64_t((int64_t(a) * b) >> 15)));
+}
 
 // (a << 15) / b in 64 bits, truncating towards zero, low 32 bits kept. b must not be 0.
 constexpr Fixed fdiv(Fixed a, Fixed b) {
@@ -22,7 +26,9 @@ constexpr Fixed fdiv(Fixed a, Fixed b) {
 }
 
 // 1.0 / b as the 32-bit division 0x40000000 / b.
-constexpr Fixed reciprocal(Fixed b) { return 0x40000000 / b; }
+constexpr Fixed reciprocal(Fixed b) {
+    return 0x40000000 / b;
+}
 
 // Parabolic sine over each quarter turn: -1 at 0, 32767 at 0x2000, 1 at 0x4000.
 constexpr Fixed fixedSin(int32_t angle) {
@@ -34,7 +40,9 @@ constexpr Fixed fixedSin(int32_t angle) {
     return (angle & 0x4000) ? -r : r;
 }
 
-constexpr Fixed fixedCos(int32_t angle) { return fixedSin(wrapAdd(angle, 0x2000)); }
+constexpr Fixed fixedCos(int32_t angle) {
+    return fixedSin(wrapAdd(angle, 0x2000));
+}
 
 // Newton's method on 64-bit values; the root of |v|.
 constexpr Fixed fixedSqrt(int64_t v) {

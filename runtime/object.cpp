@@ -13,8 +13,12 @@ void* heapAllocate(int64_t size) {
 }
 }  // namespace
 
-void setLowMemoryHandler(LowMemoryHandler handler) { gLowMemory = handler; }
-void setHeapRefusalForTesting(HeapRefusal refuse) { gRefusal = refuse; }
+void setLowMemoryHandler(LowMemoryHandler handler) {
+    gLowMemory = handler;
+}
+void setHeapRefusalForTesting(HeapRefusal refuse) {
+    gRefusal = refuse;
+}
 
 void* allocate(int64_t size) {
     // A block the heap can never give is refused at once: freeing pictures would not help.
@@ -26,7 +30,9 @@ void* allocate(int64_t size) {
     }
 }
 
-void deallocate(void* block) { std::free(block); }
+void deallocate(void* block) {
+    std::free(block);
+}
 
 void* Object::operator new(std::size_t size) {
     void* block = allocate(int64_t(size));

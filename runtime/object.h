@@ -29,7 +29,7 @@ void setHeapRefusalForTesting(HeapRefusal refuse);
 constexpr int64_t kLargestBlock = int64_t(64) << 20;
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -42,7 +42,7 @@ public:
 
     int32_t referenceCount() const { return count_; }
 
-private:
+  private:
     friend void retain(const Object* object);
     friend void release(const Object* object);
     mutable int32_t count_ = 0;
@@ -60,7 +60,7 @@ inline void release(const Object* object) {
 // target before releasing the old one, so self-assignment is harmless.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : p_(object) { retain(p_); }
@@ -119,7 +119,7 @@ public:
         return object;
     }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace {
 char gBasePath[kMaxPath + 1] = "";
 
 class RealClock : public ClockSource {
-public:
+  public:
     int32_t now() override {
         using namespace std::chrono;
         auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -32,7 +32,9 @@ void setBasePath(const char* folder) {
     gBasePath[n] = 0;
 }
 
-const char* basePath() { return gBasePath; }
+const char* basePath() {
+    return gBasePath;
+}
 
 bool resolvePath(const char* name, char (&path)[kMaxPath + 1]) {
     return resolvePathIn(gBasePath, name, path);
@@ -74,8 +76,8 @@ int32_t InputStream::read(ByteArray bytes, int32_t offset, int32_t count) {
     if (count > bytes.length() - offset) count = bytes.length() - offset;
     if (count > left_) count = int32_t(left_);
     if (count == 0) return -1;
-    std::size_t n = std::fread(bytes.data() + offset, 1, std::size_t(count),
-                               static_cast<FILE*>(file_));
+    std::size_t n =
+        std::fread(bytes.data() + offset, 1, std::size_t(count), static_cast<FILE*>(file_));
     left_ -= int64_t(n);
     return n == 0 ? -1 : int32_t(n);
 }
@@ -132,10 +134,18 @@ int32_t writeWholeFile(const char* name, const ByteArray& bytes) {
     return writeWholePath(path, bytes);
 }
 
-void setClockSource(ClockSource* clock) { gClock = clock ? clock : &gRealClock; }
-ClockSource* clockSource() { return gClock; }
-int32_t currentTimeMillis() { return gClock->now(); }
-void sleep(int32_t milliseconds) { gClock->sleep(milliseconds); }
+void setClockSource(ClockSource* clock) {
+    gClock = clock ? clock : &gRealClock;
+}
+ClockSource* clockSource() {
+    return gClock;
+}
+int32_t currentTimeMillis() {
+    return gClock->now();
+}
+void sleep(int32_t milliseconds) {
+    gClock->sleep(milliseconds);
+}
 
 void arrayCopy(const int32_t* source, int32_t sourceIndex, int32_t* destination,
                int32_t destinationIndex, int32_t count) {
@@ -146,5 +156,6 @@ void arrayCopy(const int32_t* source, int32_t sourceIndex, int32_t* destination,
 
 void arrayCopy(const uint8_t* source, int32_t sourceIndex, uint8_t* destination,
                int32_t destinationIndex, int32_t count) {
-    if (count > 0) std::memmove(destination + destinationIndex, source + sourceIndex, std::size_t(count));
+    if (count > 0)
+        std::memmove(destination + destinationIndex, source + sourceIndex, std::size_t(count));
 }

@@ -29,7 +29,7 @@ constexpr int32_t kDataFileLimit = 4 << 20;
 enum class Links { kFollow, kRefuse };
 
 class InputStream : public Object {
-public:
+  public:
     // An open stream, or null when the file cannot be opened (with Links::kRefuse a link counts as
     // no file). Only a regular file of at most `limit` bytes is read: anything else (a device, a
     // fifo, a folder, a larger file) opens as a stream that is at its end at once and says so
@@ -51,7 +51,7 @@ public:
     int32_t read(ByteArray bytes, int32_t offset, int32_t count);
     void close();
 
-private:
+  private:
     void* file_ = nullptr;
     int64_t left_ = 0;  // bytes the stream may still give
     bool refused_ = false;
@@ -75,7 +75,7 @@ int32_t writeWholePath(const char* path, const ByteArray& bytes);
 // The millisecond clock and sleeping go through a clock source; the real one is the default and
 // the headless shell installs a virtual one that advances only when the game sleeps.
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     virtual int32_t now() = 0;
     virtual void sleep(int32_t milliseconds) = 0;

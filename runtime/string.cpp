@@ -41,7 +41,9 @@ Ref<String> String::substring(int32_t start) const {
     return Ref<String>(new String(text_, start, n - start));
 }
 
-int32_t String::length() const { return int32_t(std::strlen(text_)); }
+int32_t String::length() const {
+    return int32_t(std::strlen(text_));
+}
 
 int32_t String::equals(const String* other) const {
     if (other == this) return 1;
@@ -54,7 +56,9 @@ StringBuffer::StringBuffer() : capacity_(10) {
     if (!buffer_) capacity_ = 0;
 }
 
-StringBuffer::~StringBuffer() { deallocate(buffer_); }
+StringBuffer::~StringBuffer() {
+    deallocate(buffer_);
+}
 
 void StringBuffer::ensure(int32_t needed) {
     if (needed <= capacity_ && buffer_) return;

@@ -9,7 +9,7 @@
 #include "runtime/object.h"
 
 class String : public Object {
-public:
+  public:
     // The one String for this literal's characters. The literal must outlive the program run
     // (a string literal); the interning list keeps one count on it forever.
     static String* intern(const char* literal);
@@ -24,7 +24,7 @@ public:
     int32_t equals(const String* other) const;
     const char* text() const { return text_; }
 
-private:
+  private:
     String() = default;
 
     const char* text_ = nullptr;
@@ -33,10 +33,12 @@ private:
 };
 
 // Shorthand for an interned literal.
-inline String* lit(const char* literal) { return String::intern(literal); }
+inline String* lit(const char* literal) {
+    return String::intern(literal);
+}
 
 class StringBuffer : public Object {
-public:
+  public:
     StringBuffer();
     ~StringBuffer() override;
 
@@ -49,7 +51,7 @@ public:
     int32_t length() const { return length_; }
     const char* buffer() const { return buffer_; }
 
-private:
+  private:
     void ensure(int32_t needed);
 
     int32_t capacity_ = 0;

@@ -4,7 +4,9 @@
 
 #include "runtime/fixed.h"
 
-int32_t V::angleOf(int32_t x, int32_t y) { return fixedAngleOf(x, y); }
+int32_t V::angleOf(int32_t x, int32_t y) {
+    return fixedAngleOf(x, y);
+}
 
 Ref<String> V::fixedToString(int32_t value) {
     Ref<StringBuffer> buffer(new StringBuffer());

@@ -7,7 +7,7 @@
 #include "runtime/string.h"
 
 class V : public Object {
-public:
+  public:
     // Angle of the direction (x, y) in the engine's angle units (0x8000 is one turn).
     virtual int32_t angleOf(int32_t x, int32_t y);
     // " " followed by the integer part of a Fixed value.

@@ -16,11 +16,11 @@
 
 #include "images/ilib.h"
 #include "runtime/array.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
 #include "scene/rect.h"
-#include "runtime/fixed.h"
 
 class Vsprite;
 

@@ -16,11 +16,11 @@
 
 #include "runtime/array.h"
 #include "runtime/display.h"
+#include "runtime/fixed.h"
 #include "runtime/object.h"
 #include "scene/keys.h"
 #include "scene/rect.h"
 #include "scene/sprite.h"
-#include "runtime/fixed.h"
 
 // Last stylus point in view pixels; (0, 0) means none.
 struct StylusPoint {
@@ -31,8 +31,8 @@ struct StylusPoint {
 
 class Viewport : public Vsprite {
   public:
-    static constexpr int32_t kMaxDirty = 8;         // rectangles recorded per frame
-    static constexpr int32_t kRingSize = 10;        // entries of the key ring (holds 9 keys)
+    static constexpr int32_t kMaxDirty = 8;          // rectangles recorded per frame
+    static constexpr int32_t kRingSize = 10;         // entries of the key ring (holds 9 keys)
     static constexpr int32_t kHighestHeldKey = '9';  // keys above are queued, never held
     static constexpr int32_t kActionKey = GameKey::kAction;
     static constexpr int32_t kWipeBand = 8;      // pixels per band of a wipe

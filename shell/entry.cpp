@@ -15,7 +15,8 @@ bool setUpProgramFolder() {
     std::string folder = programFolder();
     // Leave room for the longest data file name inside the path limit.
     if (folder.size() + 16 > size_t(kMaxPath)) {
-        std::fprintf(stderr, "greenhopmob: the program folder's path is too long (%zu characters)\n",
+        std::fprintf(stderr,
+                     "greenhopmob: the program folder's path is too long (%zu characters)\n",
                      folder.size());
         return false;
     }
@@ -23,7 +24,9 @@ bool setUpProgramFolder() {
     return true;
 }
 
-int32_t pixelFactor() { return gShell.scale > 0 ? gShell.scale : gShell.pixelDoubling ? 2 : 1; }
+int32_t pixelFactor() {
+    return gShell.scale > 0 ? gShell.scale : gShell.pixelDoubling ? 2 : 1;
+}
 
 void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height) {
     width = screenWidth / pixelFactor();

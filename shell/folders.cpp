@@ -109,8 +109,8 @@ const char* homeFolder() {
 
 std::string picturesFolder(const char* configHome, const char* home) {
     std::string config = configHome && configHome[0] == '/' ? withSlash(configHome)
-                         : home && home[0] == '/'             ? withSlash(home) + ".config/"
-                                                              : "";
+                         : home && home[0] == '/'           ? withSlash(home) + ".config/"
+                                                            : "";
     if (config.empty()) return "";
     std::ifstream file(config + "user-dirs.dirs");
     std::string line, folder;
@@ -153,7 +153,8 @@ bool fitsPathLimit(const std::string& folder, const char* what) {
 
 bool setUpDesktopFolders(std::vector<std::string>& missing) {
     const std::string program = programFolder();
-    std::vector<std::string> candidates = dataFolderCandidates(program, std::getenv("GREENHOP_DATA"));
+    std::vector<std::string> candidates =
+        dataFolderCandidates(program, std::getenv("GREENHOP_DATA"));
     std::vector<std::string> lacking;
     const std::string data = chooseDataFolder(candidates, lacking);
     if (!fitsPathLimit(data, "data folder")) return false;
@@ -165,10 +166,11 @@ bool setUpDesktopFolders(std::vector<std::string>& missing) {
     for (const std::string& name : lacking)
         missing.push_back("missing data file \"" + name + "\" (searched " + searched + ")");
 
-    std::string settings =
-        settingsFolderFor(program, folderWritable(program), std::getenv("XDG_DATA_HOME"), homeFolder());
+    std::string settings = settingsFolderFor(program, folderWritable(program),
+                                             std::getenv("XDG_DATA_HOME"), homeFolder());
     if (settings.empty() || !fitsPathLimit(settings, "settings folder")) {
-        std::fprintf(stderr, "greenhopmob: no folder to keep the progress in; it will not be saved\n");
+        std::fprintf(stderr,
+                     "greenhopmob: no folder to keep the progress in; it will not be saved\n");
         settings = program;
     } else if (!makeFolders(settings)) {
         std::fprintf(stderr, "greenhopmob: cannot make the folder %s; progress will not be saved\n",
@@ -177,4 +179,3 @@ bool setUpDesktopFolders(std::vector<std::string>& missing) {
     setSettingsFolder(settings);
     return true;
 }
-

@@ -10,10 +10,9 @@ struct KeyBinding {
 
 // One row a key; the digit keys, whose virtual keys are their characters, need none.
 constexpr KeyBinding kKeyBindings[] = {
-    {vk::kLeft, GameKey::kLeft},     {vk::kRight, GameKey::kRight},
-    {vk::kUp, GameKey::kUp},         {vk::kDown, GameKey::kDown},
-    {vk::kReturn, GameKey::kAction}, {vk::kF1, GameKey::kAction},
-    {vk::kF2, GameKey::kSoftKey2},   {vk::kEscape, GameKey::kEscape},
+    {vk::kLeft, GameKey::kLeft},   {vk::kRight, GameKey::kRight},   {vk::kUp, GameKey::kUp},
+    {vk::kDown, GameKey::kDown},   {vk::kReturn, GameKey::kAction}, {vk::kF1, GameKey::kAction},
+    {vk::kF2, GameKey::kSoftKey2}, {vk::kEscape, GameKey::kEscape},
 };
 
 // The soft keys and Escape report only when let go on the handheld.

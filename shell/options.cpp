@@ -96,12 +96,16 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             options.sizeGiven = true;
         } else if (!std::strcmp(arg, "--scale")) {
             if (!needValue()) return false;
-            if (!parseNumber(value, 3, 4, options.scale)) return fail("bad scale (3 or 4): ", value);
+            if (!parseNumber(value, 3, 4, options.scale))
+                return fail("bad scale (3 or 4): ", value);
         } else if (!std::strcmp(arg, "--platform")) {
             if (!needValue()) return false;
-            if (!std::strcmp(value, "PocketPC")) options.pocketPC = true;
-            else if (!std::strcmp(value, "Smartphone")) options.pocketPC = false;
-            else return fail("unknown platform: ", value);
+            if (!std::strcmp(value, "PocketPC"))
+                options.pocketPC = true;
+            else if (!std::strcmp(value, "Smartphone"))
+                options.pocketPC = false;
+            else
+                return fail("unknown platform: ", value);
         } else if (!std::strcmp(arg, "--script")) {
             if (!needValue()) return false;
             options.script = value;

@@ -11,8 +11,8 @@ struct Options {
     bool pocketPC = false;  // --platform PocketPC; the default is a Smartphone
     int32_t width = 480;    // window size in screen pixels
     int32_t height = 640;
-    int32_t holes = 18;     // --holes for the autoplayer
-    std::string script;     // --script FILE (headless)
+    int32_t holes = 18;        // --holes for the autoplayer
+    std::string script;        // --script FILE (headless)
     std::string outDir = ".";  // --out DIR (headless screenshots)
     bool sizeGiven = false;    // --size was on the command line
     int32_t scale = 0;         // --scale N (3 or 4): each game pixel N x N screen pixels

@@ -9,7 +9,7 @@
 #include "runtime/stream.h"
 
 class PausableClock : public ClockSource {
-public:
+  public:
     // Runs on `base` (not owned), less the time spent paused.
     explicit PausableClock(ClockSource* base) : base_(base) {}
 
@@ -22,7 +22,7 @@ public:
     void resume();
     bool paused();
 
-private:
+  private:
     ClockSource* base_;
     std::mutex lock_;
     std::condition_variable resumed_;

@@ -4,7 +4,9 @@
 
 #include "runtime/stream.h"
 
-String* ShellDisplay::platformName() { return lit(pocketPC_ ? "PocketPC" : "Smartphone"); }
+String* ShellDisplay::platformName() {
+    return lit(pocketPC_ ? "PocketPC" : "Smartphone");
+}
 
 namespace {
 std::string gSettingsFolder;
@@ -16,7 +18,9 @@ void setSettingsFolder(const std::string& folder) {
     gSettingsFolderSet = true;
 }
 
-const char* settingsFolder() { return gSettingsFolderSet ? gSettingsFolder.c_str() : basePath(); }
+const char* settingsFolder() {
+    return gSettingsFolderSet ? gSettingsFolder.c_str() : basePath();
+}
 
 int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
     // A link in the settings file's place is no settings file.
@@ -37,10 +41,12 @@ int32_t ShellDisplay::readFile(Ref<String> name, ByteArray bytes) {
 int32_t ShellDisplay::writeFile(Ref<String> name, ByteArray bytes) {
     if (!name) return 0;
     char path[kMaxPath + 1];
-    if (resolvePathIn(settingsFolder(), name->text(), path) && writeWholePath(path, bytes)) return 1;
+    if (resolvePathIn(settingsFolder(), name->text(), path) && writeWholePath(path, bytes))
+        return 1;
     if (!reportedWriteFailure_) {
         reportedWriteFailure_ = true;
-        std::fprintf(stderr, "greenhopmob: cannot write \"%s\" in %s; "
+        std::fprintf(stderr,
+                     "greenhopmob: cannot write \"%s\" in %s; "
                      "progress and settings will not be saved\n",
                      name->text()[0] == '/' ? name->text() + 1 : name->text(), settingsFolder());
     }

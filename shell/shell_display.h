@@ -6,14 +6,14 @@
 #include "runtime/display.h"
 
 class ShellDisplay : public Vdisplay {
-public:
+  public:
     explicit ShellDisplay(bool pocketPC) : pocketPC_(pocketPC) {}
 
     String* platformName() override;
     int32_t readFile(Ref<String> name, ByteArray bytes) override;
     int32_t writeFile(Ref<String> name, ByteArray bytes) override;
 
-private:
+  private:
     bool pocketPC_ = false;
     bool reportedWriteFailure_ = false;
 };

@@ -5,8 +5,12 @@
 namespace wave {
 
 namespace {
-uint32_t read16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t read32(const uint8_t* p) { return read16(p) | read16(p + 2) << 16; }
+uint32_t read16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t read32(const uint8_t* p) {
+    return read16(p) | read16(p + 2) << 16;
+}
 
 struct Format {
     uint32_t channels = 0;
@@ -58,7 +62,8 @@ bool convert(const uint8_t* bytes, size_t size, int32_t rate, std::vector<int16_
         uint64_t chunkSize = read32(chunk + 4);
         uint64_t room = size - (at + 8);
         if (read32(chunk) == read32(reinterpret_cast<const uint8_t*>("fmt "))) {
-            if (chunkSize > room || !readFormat(chunk + 8, uint32_t(chunkSize), format)) return false;
+            if (chunkSize > room || !readFormat(chunk + 8, uint32_t(chunkSize), format))
+                return false;
             haveFormat = true;
         } else if (read32(chunk) == read32(reinterpret_cast<const uint8_t*>("data"))) {
             if (!haveFormat) return false;

@@ -62,7 +62,8 @@ void gatherTextures(Renderer& r, const VpolyTerrain& terrain, Vilib* library) {
             known[kind] = true;
             r.kindPixels[kind] = IntArray();
             Ref<Vpicture> picture = library->getPixels(kind);
-            if (picture && picture->pixels.length() >= kTexels) r.kindPixels[kind] = picture->pixels;
+            if (picture && picture->pixels.length() >= kTexels)
+                r.kindPixels[kind] = picture->pixels;
         }
         if (!r.kindPixels[kind].empty()) scene.texture[index] = r.kindPixels[kind].data();
     }
@@ -76,7 +77,8 @@ void setThreads(int32_t threads) {
     if (GroundRenderer::threads() == threads) return;
     r.pool.reset();
     if (threads > 1) r.pool = std::make_unique<RenderPool>(threads);
-    while (int32_t(r.casters.size()) < threads) r.casters.push_back(std::make_unique<GroundCaster>());
+    while (int32_t(r.casters.size()) < threads)
+        r.casters.push_back(std::make_unique<GroundCaster>());
 }
 
 int32_t threads() {
@@ -124,8 +126,9 @@ void render(Vterrain& view, const IntArray& buffer, int32_t bufferWidth, int32_t
 
     // kBandWidth pixels are a whole number of cache lines.
     static_assert(kBandWidth * sizeof(int32_t) % 64 == 0);
-    int32_t misalignment = int32_t((reinterpret_cast<uintptr_t>(buffer.data() + x0) / sizeof(int32_t)) %
-                                   uintptr_t(kBandWidth));
+    int32_t misalignment =
+        int32_t((reinterpret_cast<uintptr_t>(buffer.data() + x0) / sizeof(int32_t)) %
+                uintptr_t(kBandWidth));
     r.x0 = x0;
     r.x1 = x1;
     r.firstEdge = x0 - misalignment;

@@ -4,8 +4,8 @@
 // of the course map, y up).
 #pragma once
 
-#include "runtime/v.h"
 #include "runtime/fixed.h"
+#include "runtime/v.h"
 #include "terrain/vector.h"
 
 class VpolyTerrain;

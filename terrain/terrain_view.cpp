@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "runtime/wrapping.h"
 #include "terrain/ground_renderer.h"
 #include "terrain/poly_terrain.h"
-#include "runtime/wrapping.h"
 
 namespace {
 constexpr Fixed kNearestSprite = 0x40001;          // sprites must be more than 8.0 units ahead
 constexpr uint32_t kSpriteDepthRange = 0xFF3FFFE;  // ... and at most about 8176.0
 constexpr Fixed kLowestEye = 4 * kOne;             // groundHeight keeps the eye this high
 constexpr Fixed kShadowStrength = 128;
-
 
 // Channel-wise p + (q - p) * f with the top byte set to 0xFF.
 uint32_t blendChannels(uint32_t p, uint32_t q, int32_t f) {

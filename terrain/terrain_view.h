@@ -15,8 +15,8 @@
 
 #include "images/ilib.h"
 #include "runtime/array.h"
-#include "scene/viewport.h"
 #include "runtime/fixed.h"
+#include "scene/viewport.h"
 
 class VpolyTerrain;
 

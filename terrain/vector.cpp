@@ -1,8 +1,11 @@
 #include "terrain/vector.h"
+
 #include "runtime/wrapping.h"
 
 namespace {
-int32_t absolute(int32_t a) { return a < 0 ? wrapNeg(a) : a; }
+int32_t absolute(int32_t a) {
+    return a < 0 ? wrapNeg(a) : a;
+}
 }  // namespace
 
 Vector* Vector::add(Fixed dx, Fixed dy, Fixed dz) {
@@ -12,7 +15,9 @@ Vector* Vector::add(Fixed dx, Fixed dy, Fixed dz) {
     return this;
 }
 
-Vector* Vector::addVector(Ref<Vector> v) { return add(v->x, v->y, v->z); }
+Vector* Vector::addVector(Ref<Vector> v) {
+    return add(v->x, v->y, v->z);
+}
 
 Vector* Vector::cross(Ref<Vector> a, Ref<Vector> b) {
     Fixed nx = wrapSub(mul(a->y, b->z), mul(a->z, b->y));
@@ -21,7 +26,9 @@ Vector* Vector::cross(Ref<Vector> a, Ref<Vector> b) {
     return set(nx, ny, nz);
 }
 
-Vector* Vector::divide(Fixed s) { return set(fdiv(x, s), fdiv(y, s), fdiv(z, s)); }
+Vector* Vector::divide(Fixed s) {
+    return set(fdiv(x, s), fdiv(y, s), fdiv(z, s));
+}
 
 Fixed Vector::dot(Ref<Vector> v) {
     return wrapAdd(wrapAdd(mul(x, v->x), mul(y, v->y)), mul(z, v->z));
@@ -44,9 +51,13 @@ Vector* Vector::addScaled(Ref<Vector> v, Fixed s) {
     return add(mul(v->x, s), mul(v->y, s), mul(v->z, s));
 }
 
-Vector* Vector::scale(Fixed s) { return set(mul(x, s), mul(y, s), mul(z, s)); }
+Vector* Vector::scale(Fixed s) {
+    return set(mul(x, s), mul(y, s), mul(z, s));
+}
 
-Vector* Vector::negate() { return set(wrapNeg(x), wrapNeg(y), wrapNeg(z)); }
+Vector* Vector::negate() {
+    return set(wrapNeg(x), wrapNeg(y), wrapNeg(z));
+}
 
 Vector* Vector::normalize() {
     Fixed l = length();
@@ -56,6 +67,10 @@ Vector* Vector::normalize() {
 
 void Vector::ignore(Ref<Vector>) {}
 
-Vector* Vector::set(Ref<Vector> v) { return set(v->x, v->y, v->z); }
+Vector* Vector::set(Ref<Vector> v) {
+    return set(v->x, v->y, v->z);
+}
 
-Vector* Vector::subtract(Ref<Vector> v) { return add(wrapNeg(v->x), wrapNeg(v->y), wrapNeg(v->z)); }
+Vector* Vector::subtract(Ref<Vector> v) {
+    return add(wrapNeg(v->x), wrapNeg(v->y), wrapNeg(v->z));
+}

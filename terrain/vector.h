@@ -1,11 +1,11 @@
 // Counted three-component Fixed vector: x and z span the ground, y is height (up positive).
 #pragma once
 
-#include "runtime/v.h"
 #include "runtime/fixed.h"
+#include "runtime/v.h"
 
 class Vector : public V {
-public:
+  public:
     Vector() = default;
     Vector(Fixed x, Fixed y, Fixed z) : x(x), y(y), z(z) {}
 

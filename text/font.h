@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "runtime/array.h"
+#include "runtime/fixed.h"
 #include "runtime/stream.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
-#include "runtime/fixed.h"
 
 class Vfont : public V {
   public:

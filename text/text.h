@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "runtime/array.h"
+#include "runtime/fixed.h"
 #include "runtime/string.h"
 #include "scene/sprite.h"
-#include "runtime/fixed.h"
 #include "text/font.h"
 
 // Colour of every new text sprite; opaque white until the game's setup sets it.

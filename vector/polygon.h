@@ -21,8 +21,8 @@
 
 #include "images/ilib.h"
 #include "runtime/array.h"
-#include "scene/sprite.h"
 #include "runtime/fixed.h"
+#include "scene/sprite.h"
 #include "vector/edge_word.h"
 
 class Vpolyn : public Vsprite {
@@ -84,7 +84,9 @@ class Vpolyn : public Vsprite {
     int32_t regionAt(Fixed x, Fixed y) { return findRegion(x, y, cursor_.data(), cache_); }
     bool cacheHit(Fixed x, Fixed y) const { return cache_.contains(x, y); }
     int32_t cachedIndex() const { return cache_.index; }
-    int32_t lookupRegion(Fixed x, Fixed y) { return cacheHit(x, y) ? cache_.index : regionAt(x, y); }
+    int32_t lookupRegion(Fixed x, Fixed y) {
+        return cacheHit(x, y) ? cache_.index : regionAt(x, y);
+    }
     // Forgets the cached span so that the next lookup asks regionAt.
     void invalidateCache() { cache_ = RegionSpan{}; }
     // regionAt with the caller's own state: `cursors` holds one entry per row (any values: they

@@ -1,8 +1,9 @@
 #include "vector/swf.h"
-#include "runtime/wrapping.h"
 
 #include <algorithm>
 #include <climits>
+
+#include "runtime/wrapping.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <cstdint>
 
 #include "runtime/array.h"
+#include "runtime/fixed.h"
 #include "runtime/stream.h"
 #include "runtime/string.h"
 #include "runtime/v.h"
-#include "runtime/fixed.h"
 #include "vector/polygon.h"
 
 class Vswf : public V {

@@ -1,7 +1,6 @@
 // The terrain's hot paths on a real course (hole 1 of "holes_1-3" with the game's "golf" image
 // library) when the data files have been built, else on a generated course of the same kind.
 #include <benchmark/benchmark.h>
-
 #include <sched.h>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "game/tables.h"
-
 #include "images/ilib.h"
 #include "runtime/stream.h"
 #include "terrain/course_loader.h"
@@ -219,9 +217,7 @@ void BM_Round(benchmark::State& state) {
     labelRun(state, threads);
     threadsFor(1);
 }
-BENCHMARK(BM_Round)
-    ->ArgsProduct({{240}, {320}, {1, 0}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Round)->ArgsProduct({{240}, {320}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 // The overhead map: the terrain's own textured, hill-shaded paint at 512 x 512.
 void BM_PaintTopView(benchmark::State& state) {

@@ -9,6 +9,7 @@
 
 #include "game/autoplay.h"
 #include "game/golf.h"
+#include "png/png_file.h"
 #include "runtime/stream.h"
 #include "runtime/wrapping.h"
 #include "shell/entry.h"
@@ -16,7 +17,6 @@
 #include "shell/input.h"
 #include "shell/options.h"
 #include "shell/shell_display.h"
-#include "png/png_file.h"
 
 namespace {
 void finish(int status) {
@@ -26,7 +26,7 @@ void finish(int status) {
 
 // Keeps the last presented picture, as the window would show it, and prints the sounds.
 class HeadlessDisplay : public ShellDisplay {
-public:
+  public:
     using ShellDisplay::ShellDisplay;
 
     int32_t playSound(Ref<String> name) override {
@@ -54,14 +54,14 @@ public:
         return writePng(path, picture_.data(), width_, height_, false);
     }
 
-private:
+  private:
     std::vector<uint32_t> picture_;
     int32_t width_ = 0, height_ = 0;
 };
 
 // Something that acts each time the game sleeps, at the new virtual time.
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
     virtual void advance(int32_t now, int32_t frame) = 0;
 };
@@ -71,7 +71,7 @@ public:
 // every run), and scripts see the time elapsed since the start. Both are 32-bit milliseconds
 // that wrap around, as the device's counter does after 49.7 days.
 class VirtualClock : public ClockSource {
-public:
+  public:
     static constexpr uint32_t kUptime = 1234567;
     explicit VirtualClock(int32_t start) : now_(start) {}
     int32_t now() override { return wrapAdd(int32_t(kUptime), now_); }
@@ -83,14 +83,16 @@ public:
     void setDriver(Driver* driver) { driver_ = driver; }
     int32_t frames() const { return frames_; }
 
-private:
+  private:
     int32_t now_;
     int32_t frames_ = 0;
     Driver* driver_ = nullptr;
 };
 
 // True once the wrapping millisecond count `now` has reached `due` (less than 2^31 ms ahead).
-bool reached(int32_t now, int32_t due) { return wrapSub(now, due) >= 0; }
+bool reached(int32_t now, int32_t due) {
+    return wrapSub(now, due) >= 0;
+}
 
 // Where the script's clock starts: 0, or GREENHOP_CLOCK_START milliseconds (tests use it to
 // run across the counter's wrap without waiting weeks of game time).
@@ -108,10 +110,12 @@ void printState(int32_t frame, int32_t now) {
 }
 
 class ScriptDriver : public Driver {
-public:
+  public:
     ScriptDriver(std::vector<ScriptCommand> commands, HeadlessDisplay* display, std::string outDir,
                  int32_t start)
-        : commands_(std::move(commands)), due_(start), display_(display),
+        : commands_(std::move(commands)),
+          due_(start),
+          display_(display),
           outDir_(std::move(outDir)) {}
 
     void advance(int32_t now, int32_t frame) override {
@@ -123,26 +127,40 @@ public:
         if (next_ >= commands_.size() && reached(now, due_)) finish(0);
     }
 
-private:
+  private:
     void run(const ScriptCommand& c, int32_t now, int32_t frame) {
         Golf* game = gGame.get();
         bool doubled = gShell.pixelDoubling;
         switch (c.kind) {
-            case ScriptCommand::kWait: due_ = wrapAdd(now, c.a); break;
+            case ScriptCommand::kWait:
+                due_ = wrapAdd(now, c.a);
+                break;
             case ScriptCommand::kKey:
                 desktopKeyDownMessage(game, c.a);
                 keyUpMessage(game, c.a);
                 break;
-            case ScriptCommand::kDown: desktopKeyDownMessage(game, c.a); break;
-            case ScriptCommand::kUp: keyUpMessage(game, c.a); break;
-            case ScriptCommand::kChar: characterMessage(game, c.a); break;
+            case ScriptCommand::kDown:
+                desktopKeyDownMessage(game, c.a);
+                break;
+            case ScriptCommand::kUp:
+                keyUpMessage(game, c.a);
+                break;
+            case ScriptCommand::kChar:
+                characterMessage(game, c.a);
+                break;
             case ScriptCommand::kTap:
                 stylusDownMessage(game, c.a, c.b, doubled);
                 stylusUpMessage(game, c.a, c.b, doubled);
                 break;
-            case ScriptCommand::kPress: stylusDownMessage(game, c.a, c.b, doubled); break;
-            case ScriptCommand::kRelease: stylusUpMessage(game, c.a, c.b, doubled); break;
-            case ScriptCommand::kResize: windowResized(c.a, c.b); break;
+            case ScriptCommand::kPress:
+                stylusDownMessage(game, c.a, c.b, doubled);
+                break;
+            case ScriptCommand::kRelease:
+                stylusUpMessage(game, c.a, c.b, doubled);
+                break;
+            case ScriptCommand::kResize:
+                windowResized(c.a, c.b);
+                break;
             case ScriptCommand::kShot:
                 std::fflush(stdout);
                 if (!display_->screenshot(outDir_ + "/" + c.name)) {
@@ -151,8 +169,12 @@ private:
                     finish(1);
                 }
                 break;
-            case ScriptCommand::kState: printState(frame, now); break;
-            case ScriptCommand::kQuit: finish(0); break;
+            case ScriptCommand::kState:
+                printState(frame, now);
+                break;
+            case ScriptCommand::kQuit:
+                finish(0);
+                break;
         }
     }
 
@@ -165,7 +187,7 @@ private:
 
 // Feeds the autoplayer's key presses through the same message rules as the window.
 class AutoplayDriver : public Driver, public AutoplayInput {
-public:
+  public:
     AutoplayDriver(int32_t holes, int32_t start) : player_(holes), start_(start) {}
 
     void advance(int32_t now, int32_t) override {
@@ -186,7 +208,7 @@ public:
         stylusUpMessage(gGame.get(), x, y, false);
     }
 
-private:
+  private:
     Autoplayer player_;
     int32_t start_;
 };
@@ -216,8 +238,11 @@ int runHeadless(const Options& options) {
     setClockSource(&clock);
     auto* display = new HeadlessDisplay(options.pocketPC);
     std::unique_ptr<Driver> driver;
-    if (options.autoplay) driver = std::make_unique<AutoplayDriver>(options.holes, start);
-    else driver = std::make_unique<ScriptDriver>(std::move(commands), display, options.outDir, start);
+    if (options.autoplay)
+        driver = std::make_unique<AutoplayDriver>(options.holes, start);
+    else
+        driver =
+            std::make_unique<ScriptDriver>(std::move(commands), display, options.outDir, start);
     clock.setDriver(driver.get());
     startGame(display, options.width, options.height);
     gGame->run();

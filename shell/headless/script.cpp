@@ -66,12 +66,15 @@ bool readScriptFile(const std::string& path, std::string& text, std::string& err
     }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (tooLong) error = "the script is longer than 64 MiB";
-    else if (failed) error = "cannot read the script";
+    if (tooLong)
+        error = "the script is longer than 64 MiB";
+    else if (failed)
+        error = "cannot read the script";
     return !tooLong && !failed;
 }
 
-bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
+                 std::string& error) {
     std::istringstream lines(text);
     std::string line;
     int32_t number_ = 0;
@@ -95,14 +98,20 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
             c.kind = ScriptCommand::kWait;
             ok = args(1) && number(w[1], 0, 100000000, c.a);
         } else if (op == "key" || op == "down" || op == "up") {
-            c.kind = op == "key" ? ScriptCommand::kKey : op == "down" ? ScriptCommand::kDown : ScriptCommand::kUp;
+            c.kind = op == "key"    ? ScriptCommand::kKey
+                     : op == "down" ? ScriptCommand::kDown
+                                    : ScriptCommand::kUp;
             ok = args(1) && keyName(w[1], c.a);
         } else if (op == "char") {
             c.kind = ScriptCommand::kChar;
-            if (args(1) && w[1] == "space") c.a = ' ', ok = true;
-            else if (args(1) && w[1].size() == 1) c.a = static_cast<unsigned char>(w[1][0]), ok = true;
+            if (args(1) && w[1] == "space")
+                c.a = ' ', ok = true;
+            else if (args(1) && w[1].size() == 1)
+                c.a = static_cast<unsigned char>(w[1][0]), ok = true;
         } else if (op == "tap" || op == "press" || op == "release") {
-            c.kind = op == "tap" ? ScriptCommand::kTap : op == "press" ? ScriptCommand::kPress : ScriptCommand::kRelease;
+            c.kind = op == "tap"     ? ScriptCommand::kTap
+                     : op == "press" ? ScriptCommand::kPress
+                                     : ScriptCommand::kRelease;
             ok = args(2) && number(w[1], 0, 65535, c.a) && number(w[2], 0, 65535, c.b);
         } else if (op == "resize") {
             c.kind = ScriptCommand::kResize;
@@ -122,7 +131,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
             return false;
         }
         if (!ok) {
-            error = "line " + std::to_string(number_) + ": bad arguments for \"" + op + "\": " + line;
+            error =
+                "line " + std::to_string(number_) + ": bad arguments for \"" + op + "\": " + line;
             return false;
         }
         commands.push_back(c);

@@ -10,10 +10,23 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum Kind { kWait, kKey, kDown, kUp, kChar, kTap, kPress, kRelease, kResize, kShot, kState, kQuit };
+    enum Kind {
+        kWait,
+        kKey,
+        kDown,
+        kUp,
+        kChar,
+        kTap,
+        kPress,
+        kRelease,
+        kResize,
+        kShot,
+        kState,
+        kQuit
+    };
     Kind kind = kWait;
-    int32_t a = 0;  // milliseconds, virtual key, character, x or width
-    int32_t b = 0;  // y or height
+    int32_t a = 0;     // milliseconds, virtual key, character, x or width
+    int32_t b = 0;     // y or height
     std::string name;  // screenshot file name
     int32_t line = 0;
 };

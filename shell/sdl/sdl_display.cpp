@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/stream.h"
 #include "png/png_file.h"
+#include "runtime/stream.h"
 #include "shell/wave.h"
 
 SdlDisplay::~SdlDisplay() {
@@ -150,8 +150,10 @@ bool SdlDisplay::paintWindow(SDL_Window* window, int32_t factor, bool force) {
     for (const Rect& r : taken_) {
         SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_Rect to{r.x0 * factor, r.y0 * factor, from.w * factor, from.h * factor};
-        if (factor == 1) SDL_BlitSurface(picture, &from, screen, &to);
-        else SDL_BlitScaled(picture, &from, screen, &to);
+        if (factor == 1)
+            SDL_BlitSurface(picture, &from, screen, &to);
+        else
+            SDL_BlitScaled(picture, &from, screen, &to);
         // The blit cuts `to` to the window; only that part is sent.
         if (to.w > 0 && to.h > 0) areas.push_back(to);
     }

@@ -11,7 +11,7 @@
 #include "shell/shell_display.h"
 
 class SdlDisplay : public ShellDisplay {
-public:
+  public:
     explicit SdlDisplay(bool pocketPC) : ShellDisplay(pocketPC) {}
     ~SdlDisplay() override;
 
@@ -43,7 +43,7 @@ public:
     // The event type that asks the window thread to paint.
     static Uint32 paintEvent();
 
-private:
+  private:
     struct Rect {
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x0 >= x1 || y0 >= y1; }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "scene/viewport.h"
-#include "shell/folders.h"
-#include "shell/shell_display.h"
 #include "shell/entry.h"
+#include "shell/folders.h"
 #include "shell/input.h"
 #include "shell/pause_clock.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_keys.h"
+#include "shell/shell_display.h"
 
 namespace {
 // One row per game controller button the game uses.
@@ -22,16 +22,18 @@ struct PadBinding {
     int32_t virtualKey;
 };
 constexpr PadBinding kPadBindings[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::kLeft},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, vk::kRight},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, vk::kUp},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::kDown},
-    {SDL_CONTROLLER_BUTTON_A, vk::kReturn},        // action
-    {SDL_CONTROLLER_BUTTON_B, vk::kEscape},        // back
-    {SDL_CONTROLLER_BUTTON_X, '1'},                // club menu
-    {SDL_CONTROLLER_BUTTON_Y, '7'},                // map
-    {SDL_CONTROLLER_BUTTON_BACK, '0'},             // key list
-    {SDL_CONTROLLER_BUTTON_START, '9'},            // menu
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'},     // map zoom in
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '3'},    // map zoom out
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::kLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, vk::kRight},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, vk::kUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::kDown},
+    {SDL_CONTROLLER_BUTTON_A, vk::kReturn},      // action
+    {SDL_CONTROLLER_BUTTON_B, vk::kEscape},      // back
+    {SDL_CONTROLLER_BUTTON_X, '1'},              // club menu
+    {SDL_CONTROLLER_BUTTON_Y, '7'},              // map
+    {SDL_CONTROLLER_BUTTON_BACK, '0'},           // key list
+    {SDL_CONTROLLER_BUTTON_START, '9'},          // menu
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'},   // map zoom in
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '3'},  // map zoom out
 };
 
 // The left stick acts as the arrows: past kStickOn it presses, back inside kStickOff it lets go.
@@ -67,9 +69,14 @@ WindowEvents::~WindowEvents() {
 
 bool WindowEvents::handle(const SDL_Event& event, Viewport* view) {
     switch (event.type) {
-        case SDL_QUIT: return false;
-        case SDL_KEYDOWN: keyEvent(event.key, true, view); break;
-        case SDL_KEYUP: keyEvent(event.key, false, view); break;
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+            keyEvent(event.key, true, view);
+            break;
+        case SDL_KEYUP:
+            keyEvent(event.key, false, view);
+            break;
         case SDL_TEXTINPUT:
             for (const char* c = event.text.text; *c; ++c)
                 characterMessage(view, int32_t(static_cast<unsigned char>(*c)));
@@ -94,8 +101,10 @@ bool WindowEvents::handle(const SDL_Event& event, Viewport* view) {
             }
             x /= pixelFactor();
             y /= pixelFactor();
-            if (event.type == SDL_MOUSEBUTTONDOWN) stylusDownMessage(view, x, y, false);
-            else stylusUpMessage(view, x, y, false);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                stylusDownMessage(view, x, y, false);
+            else
+                stylusUpMessage(view, x, y, false);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -121,12 +130,18 @@ bool WindowEvents::handle(const SDL_Event& event, Viewport* view) {
         case SDL_CONTROLLERBUTTONUP: {
             int32_t key = virtualKeyForPadButton(event.cbutton.button);
             if (!key) break;
-            if (event.type == SDL_CONTROLLERBUTTONDOWN) desktopKeyDownMessage(view, key);
-            else keyUpMessage(view, key);
+            if (event.type == SDL_CONTROLLERBUTTONDOWN)
+                desktopKeyDownMessage(view, key);
+            else
+                keyUpMessage(view, key);
             break;
         }
-        case SDL_CONTROLLERAXISMOTION: stickMoved(event.caxis, view); break;
-        case SDL_WINDOWEVENT: windowEvent(event.window); break;
+        case SDL_CONTROLLERAXISMOTION:
+            stickMoved(event.caxis, view);
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(event.window);
+            break;
         default:
             if (event.type == SdlDisplay::paintEvent()) paint(false);
             break;
@@ -140,18 +155,23 @@ void WindowEvents::keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* v
             if (down && !key.repeat) {
                 fullscreen_ = !fullscreen_;
                 if (window_)
-                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    SDL_SetWindowFullscreen(window_,
+                                            fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
             return;
         case ShellKey::kScreenshot:
             if (down && !key.repeat) takeScreenshot();
             return;
-        case ShellKey::kSwallow: return;
-        case ShellKey::kNone: break;
+        case ShellKey::kSwallow:
+            return;
+        case ShellKey::kNone:
+            break;
     }
     int32_t virtualKey = virtualKeyForSdlKey(key.keysym.sym, key.keysym.mod);
-    if (down) desktopKeyDownMessage(view, virtualKey);
-    else keyUpMessage(view, virtualKey);
+    if (down)
+        desktopKeyDownMessage(view, virtualKey);
+    else
+        keyUpMessage(view, virtualKey);
 }
 
 void WindowEvents::takeScreenshot() {
@@ -183,10 +203,13 @@ void WindowEvents::stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* vie
     const int32_t negative = horizontal ? vk::kLeft : vk::kUp;
     const int32_t positive = horizontal ? vk::kRight : vk::kDown;
     int32_t wanted = held;
-    if ((held == negative && axis.value > -kStickOff) || (held == positive && axis.value < kStickOff))
+    if ((held == negative && axis.value > -kStickOff) ||
+        (held == positive && axis.value < kStickOff))
         wanted = 0;
-    if (axis.value <= -kStickOn) wanted = negative;
-    else if (axis.value >= kStickOn) wanted = positive;
+    if (axis.value <= -kStickOn)
+        wanted = negative;
+    else if (axis.value >= kStickOn)
+        wanted = positive;
     if (wanted == held) return;
     if (held) keyUpMessage(view, held);
     if (wanted) desktopKeyDownMessage(view, wanted);
@@ -204,15 +227,30 @@ void WindowEvents::windowEvent(const SDL_WindowEvent& event) {
             paint(true);
             break;
         }
-        case SDL_WINDOWEVENT_EXPOSED: paint(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = minimised_ = hidden_ = false; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            paint(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost_ = minimised_ = hidden_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            break;
+        default:
+            break;
     }
     updatePause();
 }
@@ -222,8 +260,10 @@ void WindowEvents::updatePause() {
     if (pause == paused_) return;
     paused_ = pause;
     if (clock_) {
-        if (pause) clock_->pause();
-        else clock_->resume();
+        if (pause)
+            clock_->pause();
+        else
+            clock_->resume();
     }
     if (display_) display_->pauseAudio(pause);
     if (!pause) paint(true);

@@ -26,7 +26,7 @@ ShellKey shellKeyFor(SDL_Keycode key, Uint16 modifiers);
 int32_t virtualKeyForPadButton(Uint8 button);
 
 class WindowEvents {
-public:
+  public:
     // Any of them may be null (a test without a window, sound or clock).
     WindowEvents(SDL_Window* window, SDL_Renderer* renderer, SdlDisplay* display,
                  PausableClock* clock)
@@ -44,7 +44,7 @@ public:
     // Where the last F12 screenshot went (empty when none was written).
     const std::string& lastScreenshot() const { return lastScreenshot_; }
 
-private:
+  private:
     void windowEvent(const SDL_WindowEvent& event);
     void keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* view);
     void stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* view);

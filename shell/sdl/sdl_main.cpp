@@ -14,8 +14,8 @@
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_keys.h"
-#include "shell/sdl/window_icon.h"
 #include "shell/sdl/single_instance.h"
+#include "shell/sdl/window_icon.h"
 
 namespace {
 void endProcess() {
@@ -41,7 +41,8 @@ bool startVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (invisibleDriver(driver) && !(asked && *asked)) {
-        std::fprintf(stderr, "greenhopmob: cannot open a window: no display (DISPLAY and "
+        std::fprintf(stderr,
+                     "greenhopmob: cannot open a window: no display (DISPLAY and "
                      "WAYLAND_DISPLAY are not set or cannot be reached)\n");
         SDL_Quit();
         return false;
@@ -87,7 +88,8 @@ int reportMissingData(const std::vector<std::string>& missing) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0 && !invisibleDriver(SDL_GetCurrentVideoDriver()) &&
         !SDL_getenv("SDL_VIDEODRIVER")) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greenhop cannot start",
-                                 ("The game's data files are missing:\n\n" + text).c_str(), nullptr);
+                                 ("The game's data files are missing:\n\n" + text).c_str(),
+                                 nullptr);
     }
     return 1;
 }
@@ -102,7 +104,7 @@ int runSdl(const Options& options, const std::vector<std::string>& missingData) 
     SingleInstance instance;
     if (instance.claim(basePath()) == SingleInstance::kAnotherCopy) return 0;
 
-    SDL_InitSubSystem(SDL_INIT_AUDIO);  // without a sound device the game plays silently
+    SDL_InitSubSystem(SDL_INIT_AUDIO);           // without a sound device the game plays silently
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // controllers arrive as device-added events
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -70,8 +70,8 @@ SingleInstance::Claim SingleInstance::claim(const std::string& key) {
             // A copy of ours (only we can make sockets in this folder): ask it to come forward.
             ucred peer{};
             socklen_t size = sizeof peer;
-            bool ours = getsockopt(c, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                        peer.uid == getuid();
+            bool ours =
+                getsockopt(c, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
             if (ours) (void)!write(c, "raise", 5);
             close(c);
             return ours ? kAnotherCopy : kUnguarded;

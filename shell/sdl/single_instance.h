@@ -8,7 +8,7 @@
 #include <string>
 
 class SingleInstance {
-public:
+  public:
     enum Claim {
         kFirst,        // this copy holds the guard
         kAnotherCopy,  // a running copy has been asked to come to the front
@@ -22,7 +22,7 @@ public:
     // Where the guard for `key` lies; empty when there is no private folder for it.
     static std::string socketPath(const std::string& key);
 
-private:
+  private:
     Claim listen(const std::string& path);
 
     int listener_ = -1;

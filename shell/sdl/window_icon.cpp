@@ -13,8 +13,8 @@ void setWindowIcon(SDL_Window* window) {
         PngPixels picture;
         std::string error;
         if (!readPng(path, picture, error) || picture.width != 64 || picture.height != 64) continue;
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            picture.rgba.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), 64, 64, 32,
+                                                               64 * 4, SDL_PIXELFORMAT_RGBA32);
         if (!icon) return;
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);

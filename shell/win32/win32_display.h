@@ -10,7 +10,7 @@
 #include "shell/shell_display.h"
 
 class Win32Display : public ShellDisplay {
-public:
+  public:
     Win32Display(bool pocketPC, HWND window) : ShellDisplay(pocketPC), window_(window) {
         InitializeSRWLock(&lock_);
     }
@@ -30,7 +30,7 @@ public:
     // whole client area under pixel doubling (or a scale), else unscaled at the top-left corner.
     void paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled);
 
-private:
+  private:
     struct Rect {
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x0 >= x1 || y0 >= y1; }

@@ -1,6 +1,7 @@
+#include "runtime/fixed.h"
+
 #include <gtest/gtest.h>
 
-#include "runtime/fixed.h"
 #include "terrain/vector.h"
 
 TEST(Fixed, MultiplyRoundsTowardsMinusInfinity) {
@@ -15,8 +16,14 @@ TEST(Fixed, SineAndCosine) {
     struct Case {
         int32_t angle;
         Fixed sine;
-    } cases[] = {{0, -1},     {0x2000, 32767}, {0x4000, 1},      {0x6000, -32767},
-                 {0x800, 13415}, {0x1000, 23349}, {0x8000 + 0x2000, 32767}, {-0x2000, -32767}};
+    } cases[] = {{0, -1},
+                 {0x2000, 32767},
+                 {0x4000, 1},
+                 {0x6000, -32767},
+                 {0x800, 13415},
+                 {0x1000, 23349},
+                 {0x8000 + 0x2000, 32767},
+                 {-0x2000, -32767}};
     for (const Case& c : cases) EXPECT_EQ(fixedSin(c.angle), c.sine) << c.angle;
     EXPECT_EQ(fixedCos(0), 32767);
     EXPECT_EQ(fixedCos(0x2000), 1);
@@ -27,8 +34,11 @@ TEST(Fixed, CosineOfTheLargestAnglesWraps) {
     struct Case {
         int32_t angle;
         Fixed cosine;
-    } cases[] = {{INT32_MAX - 0x1FFF, -1}, {INT32_MIN, 32767}, {INT32_MIN + 0x2000, 1},
-                 {INT32_MAX, fixedCos(0x7FFF)}, {INT32_MAX - 0x2000, fixedCos(0x5FFF)}};
+    } cases[] = {{INT32_MAX - 0x1FFF, -1},
+                 {INT32_MIN, 32767},
+                 {INT32_MIN + 0x2000, 1},
+                 {INT32_MAX, fixedCos(0x7FFF)},
+                 {INT32_MAX - 0x2000, fixedCos(0x5FFF)}};
     for (const Case& c : cases) EXPECT_EQ(fixedCos(c.angle), c.cosine) << c.angle;
     static_assert(fixedCos(INT32_MAX) == fixedCos(0x7FFF), "constant evaluation has no overflow");
 }
@@ -37,9 +47,9 @@ TEST(Fixed, AngleOf) {
     struct Case {
         Fixed x, y;
         int32_t angle;
-    } cases[] = {{0, 0, 0x1000},         {-kOne, 0, -0x2000},     {0, -kOne, 0x4000},
-                 {3, 4, 3367},           {kOne, kOne, 0x1000},    {kOne, -kOne, 0x3000},
-                 {-kOne, -kOne, -0x3000}, {0, kOne, 0},            {kOne, 0, 0x2000}};
+    } cases[] = {{0, 0, 0x1000},       {-kOne, 0, -0x2000},   {0, -kOne, 0x4000},      {3, 4, 3367},
+                 {kOne, kOne, 0x1000}, {kOne, -kOne, 0x3000}, {-kOne, -kOne, -0x3000}, {0, kOne, 0},
+                 {kOne, 0, 0x2000}};
     for (const Case& c : cases) EXPECT_EQ(fixedAngleOf(c.x, c.y), c.angle) << c.x << "," << c.y;
 }
 

@@ -699,8 +699,8 @@ TEST(HelpPaging, StepsStayInRangeForAnyWindowAndFont) {
         int32_t screen, cell, textHeight;
         int32_t page;
     } cases[] = {{320, 13, 2000, (320 / 13 - 1) * 13},  // the usual: a screen less one line
-                 {9, 13, 2000, 13},                    // less than two lines: one line
-                 {9, 32767, 32767 * 40, 32767},        // the tallest cell the font reader takes
+                 {9, 13, 2000, 13},                     // less than two lines: one line
+                 {9, 32767, 32767 * 40, 32767},         // the tallest cell the font reader takes
                  {0, 10, 500, 10},
                  {65534, 32767, 5000, 32767}};
     for (const Case& c : cases) {
@@ -842,10 +842,27 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
 TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     GameRun run;
     uint32_t seed = 20261223;
-    const int32_t keys[] = {GameKey::kLeft,   GameKey::kRight,    GameKey::kUp,
-                            GameKey::kDown,   GameKey::kAction,   GameKey::kSoftKey2,
-                            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '#', '*',
-                            GameKey::kSpace,  GameKey::kLineFeed, 'x'};
+    const int32_t keys[] = {GameKey::kLeft,
+                            GameKey::kRight,
+                            GameKey::kUp,
+                            GameKey::kDown,
+                            GameKey::kAction,
+                            GameKey::kSoftKey2,
+                            '0',
+                            '1',
+                            '2',
+                            '3',
+                            '4',
+                            '5',
+                            '6',
+                            '7',
+                            '8',
+                            '9',
+                            '#',
+                            '*',
+                            GameKey::kSpace,
+                            GameKey::kLineFeed,
+                            'x'};
     const int32_t sizes[][2] = {{240, 320}, {176, 208}, {320, 240}, {240, 160}, {480, 640}};
     int32_t states = 0;
     run.play(240, 320, [&](GameRun& r) {

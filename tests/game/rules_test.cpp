@@ -122,15 +122,15 @@ TEST(RestRule, CountsStepsWithoutProgress) {
     };
     const Fixed d = 40 * kOne;
     const Case cases[] = {
-        {{d, 0}, d, {d, 1}, false},                                    // no change at all
-        {{d, 5}, d + kNoProgress - 1, {d, 6}, false},                  // just short of progress
-        {{d, 5}, d - kNoProgress + 1, {d, 6}, false},                  // closer, just as little
-        {{d, 5}, d + kNoProgress, {d + kNoProgress, 0}, false},        // progress: a new count
-        {{d, 5}, d - kNoProgress, {d - kNoProgress, 0}, false},        // either way
+        {{d, 0}, d, {d, 1}, false},                              // no change at all
+        {{d, 5}, d + kNoProgress - 1, {d, 6}, false},            // just short of progress
+        {{d, 5}, d - kNoProgress + 1, {d, 6}, false},            // closer, just as little
+        {{d, 5}, d + kNoProgress, {d + kNoProgress, 0}, false},  // progress: a new count
+        {{d, 5}, d - kNoProgress, {d - kNoProgress, 0}, false},  // either way
         {{d, kRestSteps - 2}, d, {d, kRestSteps - 1}, false},
-        {{d, kRestSteps - 1}, d, {d, kRestSteps}, true},               // the last still step
+        {{d, kRestSteps - 1}, d, {d, kRestSteps}, true},  // the last still step
         {{d, kRestSteps - 1}, d + kNoProgress, {d + kNoProgress, 0}, false},
-        {{INT32_MAX, 3}, INT32_MIN, {INT32_MIN, 0}, false},            // no overflow
+        {{INT32_MAX, 3}, INT32_MIN, {INT32_MIN, 0}, false},  // no overflow
     };
     for (const Case& c : cases) {
         RestCount after = countRest(c.before, c.distance);
@@ -148,8 +148,8 @@ TEST(Holing, NeedsTheCupAndASlowBall) {
     const Case cases[] = {
         {0, 0, true},
         {kCupRadius - 1, kCupSpeed - 1, true},
-        {kCupRadius, 0, false},              // on the rim
-        {0, kCupSpeed, false},               // too fast: it jumps the cup
+        {kCupRadius, 0, false},  // on the rim
+        {0, kCupSpeed, false},   // too fast: it jumps the cup
         {kCupRadius - 1, kCupSpeed, false},
         {10 * kOne, 0, false},
     };
@@ -163,9 +163,12 @@ TEST(HoleTitle, NamesTheScoreAgainstParAndTheLastHole) {
         const char* title;
     };
     const Case cases[] = {
-        {kPar - 2, 0, "Eagle!"},       {kPar - 1, 4, "Birdie!"},
-        {kPar, kHoleCount - 2, "Par"}, {kPar + 1, 0, "Score"},
-        {0, 0, "Score"},               {kPar + 9, 1, "Score"},
+        {kPar - 2, 0, "Eagle!"},
+        {kPar - 1, 4, "Birdie!"},
+        {kPar, kHoleCount - 2, "Par"},
+        {kPar + 1, 0, "Score"},
+        {0, 0, "Score"},
+        {kPar + 9, 1, "Score"},
         {kPar - 2, kHoleCount - 1, "Game Over"},
         {kPar + 4, kHoleCount - 1, "Game Over"},
     };
@@ -202,8 +205,8 @@ TEST(WindVelocity, PointsAlongTheHeadingAtTheStrengthsSpeed) {
     };
     const Fixed s = kWindSpeedPerStrength;
     const Case cases[] = {
-        {kOne, 0, 0, -s},           {kOne, 0x2000, s, 0}, {kOne, 0x4000, 0, s},
-        {kOne, 0x6000, -s, 0},      {0, 0x1234, 0, 0},    {2 * kOne, 0x2000, 2 * s, 0},
+        {kOne, 0, 0, -s},      {kOne, 0x2000, s, 0}, {kOne, 0x4000, 0, s},
+        {kOne, 0x6000, -s, 0}, {0, 0x1234, 0, 0},    {2 * kOne, 0x2000, 2 * s, 0},
     };
     // The table sine is within a few parts in 100000 of the true one.
     const Fixed tolerance = s / 1024;
@@ -221,9 +224,9 @@ TEST(OnCourse, HoldsTheMapAndNothingBeyondIt) {
         bool on;
     };
     const Case cases[] = {
-        {0, 0, true},         {edge - 1, edge - 1, true}, {edge, 0, false},       {0, edge, false},
-        {-1, 100, false},     {100, -1, false},           {INT32_MIN, 0, false},  {INT32_MAX, 0, false},
-        {edge / 2, edge / 3, true},
+        {0, 0, true},          {edge - 1, edge - 1, true}, {edge, 0, false},
+        {0, edge, false},      {-1, 100, false},           {100, -1, false},
+        {INT32_MIN, 0, false}, {INT32_MAX, 0, false},      {edge / 2, edge / 3, true},
     };
     for (const Case& c : cases) EXPECT_EQ(onCourse(c.x, c.z), c.on) << c.x << "," << c.z;
 }

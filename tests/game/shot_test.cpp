@@ -271,12 +271,8 @@ TEST_F(BareGame, MeterRunningFullAlwaysAddsTheClockError) {
         int32_t change;
     };
     const Case cases[] = {
-        {0x123, 0, 0x123 - 0x400},
-        {0x7FF + 0x800, 0, 0x3FF},
-        {0x400, 0, 0},
-        {0x000, 0, -0x400},
-        {0x123, GameKey::kAction, 0},
-        {0x123, '5', 0},
+        {0x123, 0, 0x123 - 0x400}, {0x7FF + 0x800, 0, 0x3FF},    {0x400, 0, 0},
+        {0x000, 0, -0x400},        {0x123, GameKey::kAction, 0}, {0x123, '5', 0},
     };
     for (const Case& c : cases) {
         g->state = GameState::kPowerMeter;

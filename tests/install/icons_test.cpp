@@ -36,8 +36,12 @@ std::vector<uint8_t> readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | b.at(at + 1) << 8; }
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+uint32_t le16(const std::vector<uint8_t>& b, size_t at) {
+    return b.at(at) | b.at(at + 1) << 8;
+}
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
 
 Rgba themeIcon(int size) {
     Rgba icon;
@@ -103,8 +107,9 @@ TEST(Icons, WindowsIconHoldsBitmapsAndAPngEqualToTheThemePictures) {
                 const size_t row = size_t(size - 1 - y);
                 uint32_t word = le32(ico, offset + 40 + (row * size + x) * 4);
                 ASSERT_EQ(word, expected.at(x, y)) << x << "," << y;
-                bool masked = ico.at(offset + 40 + size_t(size) * size * 4 + row * maskRow + x / 8) &
-                              (0x80 >> (x % 8));
+                bool masked =
+                    ico.at(offset + 40 + size_t(size) * size * 4 + row * maskRow + x / 8) &
+                    (0x80 >> (x % 8));
                 ASSERT_EQ(masked, (word >> 24) == 0) << x << "," << y;
             }
         }

@@ -108,7 +108,8 @@ GameRun runGame(const std::string& game, const std::vector<std::string>& args,
             }
         }
         if (watch) watch();
-        if (killAboveKilobytes > 0 && residentKilobytes(pid) > killAboveKilobytes) kill(pid, SIGKILL);
+        if (killAboveKilobytes > 0 && residentKilobytes(pid) > killAboveKilobytes)
+            kill(pid, SIGKILL);
         auto elapsed = std::chrono::steady_clock::now() - start;
         if (!run.timedOut && elapsed > std::chrono::milliseconds(timeoutMs)) {
             run.timedOut = true;

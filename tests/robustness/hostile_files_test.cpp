@@ -1,8 +1,8 @@
 // Data files that never end or only pretend to be large: a fifo that a writer keeps filling, and
 // a sparse file of 256 MiB whose header claims the most pictures a count can. The game must
 // treat each as a damaged file: it starts, plays on, and its memory stays small all along.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,8 +40,10 @@ class EndlessWriter {
             }
             while (!stop_) {
                 ssize_t n = write(fd, pattern_.data(), pattern_.size());
-                if (n < 0 && errno == EAGAIN) usleep(100);
-                else if (n < 0) break;  // the reader went away
+                if (n < 0 && errno == EAGAIN)
+                    usleep(100);
+                else if (n < 0)
+                    break;  // the reader went away
             }
             close(fd);
         }

@@ -1,16 +1,17 @@
+#include "runtime/object.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "runtime/array.h"
-#include "runtime/object.h"
 #include "runtime/v.h"
 
 namespace {
 std::vector<int>* gLog = nullptr;
 
 class Tracked : public Object {
-public:
+  public:
     explicit Tracked(int id) : id(id) {}
     ~Tracked() override {
         if (gLog) gLog->push_back(id);
@@ -19,7 +20,7 @@ public:
 };
 
 class Holder : public Object {
-public:
+  public:
     Ref<Tracked> first;
     Ref<Tracked> second;
 };
@@ -101,7 +102,9 @@ TEST(Array, DroppingLastRefArrayReleasesEachElementOnce) {
 namespace {
 int gFreeCalls = 0;
 int gRefusalsLeft = 0;
-bool refuseSome(int64_t) { return gRefusalsLeft > 0; }
+bool refuseSome(int64_t) {
+    return gRefusalsLeft > 0;
+}
 int32_t freeOne(int32_t) {
     ++gFreeCalls;
     --gRefusalsLeft;
@@ -150,7 +153,7 @@ TEST(V, UnsignedShiftRight) {
     Ref<V> v = make<V>();
     struct Case {
         int32_t value, n, expected;
-    } cases[] = {{-1, 31, 1}, {-1, 32, 0}, {123, 32, 0}, {-1, 0, -1},
+    } cases[] = {{-1, 31, 1},       {-1, 32, 0},         {123, 32, 0},       {-1, 0, -1},
                  {-1, 256 + 31, 1}, {0x40000000, 30, 1}, {-8, 1, 0x7FFFFFFC}};
     for (const Case& c : cases) EXPECT_EQ(v->unsignedShiftRight(c.value, c.n), c.expected);
 }

@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
+#include "runtime/stream.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "runtime/stream.h"
-
 namespace {
 class StreamTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("greenhop-stream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("greenhop-stream-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         folder_ = dir_.string() + "/";
@@ -74,7 +74,8 @@ TEST_F(StreamTest, OverlongPathIsNotOpened) {
     char path[kMaxPath + 1];
     EXPECT_TRUE(resolvePath(fits.c_str(), path));
     EXPECT_FALSE(resolvePath(tooLong.c_str(), path));
-    EXPECT_FALSE(InputStream::open(Ref<String>(new String(tooLong.c_str(), 0, int32_t(tooLong.size())))));
+    EXPECT_FALSE(
+        InputStream::open(Ref<String>(new String(tooLong.c_str(), 0, int32_t(tooLong.size())))));
 }
 
 // Only a regular file within the reader's cap is read; a device, a fifo nobody writes to, a folder
@@ -89,8 +90,11 @@ TEST_F(StreamTest, OnlyRegularFilesWithinTheCapAreRead) {
         int32_t limit;
         bool refused;
         int32_t bytes;
-    } cases[] = {{"ten", 10, false, 10}, {"ten", 9, true, 0},   {"zero", 1 << 20, true, 0},
-                 {"fifo", 1 << 20, true, 0}, {"folder", 1 << 20, true, 0}};
+    } cases[] = {{"ten", 10, false, 10},
+                 {"ten", 9, true, 0},
+                 {"zero", 1 << 20, true, 0},
+                 {"fifo", 1 << 20, true, 0},
+                 {"folder", 1 << 20, true, 0}};
     for (const Case& c : cases) {
         Ref<InputStream> s = InputStream::open(lit(c.name), c.limit);
         ASSERT_TRUE(s) << c.name;

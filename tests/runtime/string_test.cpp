@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "runtime/string.h"
+
+#include <gtest/gtest.h>
 
 TEST(String, InterningIsByCharacters) {
     static const char a[] = "club";

@@ -50,8 +50,8 @@ TEST(KeyRing, ActionWhileAnArrowIsHeldIsMarkedButNotQueued) {
         drain(*view);
         view->keyPressed(Viewport::kActionKey);
         EXPECT_TRUE(view->isKeyDown(Viewport::kActionKey));
-        EXPECT_EQ(drain(*view), c.queued ? std::vector<int32_t>{Viewport::kActionKey}
-                                         : std::vector<int32_t>{});
+        EXPECT_EQ(drain(*view),
+                  c.queued ? std::vector<int32_t>{Viewport::kActionKey} : std::vector<int32_t>{});
     }
     Ref<Viewport> view = make<Viewport>();
     view->keyPressed(GameKey::kRight);

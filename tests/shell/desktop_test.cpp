@@ -1,9 +1,8 @@
 // The desktop shell's own rules: where the data and the settings file are, which keys the shell
 // keeps from the game, the game controller's buttons, and pausing when the window is not in
 // front. Window events and controllers are pushed through SDL without a window.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
 
@@ -13,10 +12,10 @@
 
 #include "runtime/stream.h"
 #include "scene/viewport.h"
+#include "shell/entry.h"
 #include "shell/folders.h"
 #include "shell/input.h"
 #include "shell/pause_clock.h"
-#include "shell/entry.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/shell_display.h"
@@ -31,7 +30,9 @@ std::vector<int32_t> drain(Viewport& view) {
     return keys;
 }
 
-void touch(const std::string& path) { std::ofstream(path) << "x"; }
+void touch(const std::string& path) {
+    std::ofstream(path) << "x";
+}
 
 // A folder holding every data file the game needs, less `without`.
 std::string dataFolder(const std::string& scratch, const std::string& name,
@@ -67,7 +68,7 @@ SDL_Event windowEvent(Uint8 what) {
 }
 
 class SdlEvents : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
@@ -77,7 +78,7 @@ protected:
 
 // A clock that moves only when told to.
 class StillClock : public ClockSource {
-public:
+  public:
     int32_t now() override { return now_; }
     void sleep(int32_t milliseconds) override { now_ += milliseconds; }
     int32_t now_ = 1000;
@@ -163,7 +164,8 @@ TEST(DesktopFolders, TheSettingsFileIsReadAndWrittenInTheSettingsFolderOnly) {
     struct Display : ShellDisplay {
         using ShellDisplay::ShellDisplay;
         int32_t playSound(Ref<String>) override { return 1; }
-        void present(const int32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+        void present(const int32_t*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                     int32_t) override {}
         void exitProcess(int32_t) override {}
     };
     Ref<Display> display = make<Display>(false);
@@ -264,9 +266,8 @@ TEST_F(SdlEvents, WindowOutOfFrontPausesTheClockUntilTheFocusReturns) {
 }
 
 TEST_F(SdlEvents, GameControllerButtonsAndStickActAsTheGamesKeys) {
-    const int joystick = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                   SDL_CONTROLLER_AXIS_MAX,
-                                                   SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int joystick = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(joystick, 0) << SDL_GetError();
     WindowEvents events(nullptr, nullptr, nullptr, nullptr);
     Ref<Viewport> view = make<Viewport>();
@@ -285,13 +286,20 @@ TEST_F(SdlEvents, GameControllerButtonsAndStickActAsTheGamesKeys) {
         SDL_GameControllerButton button;
         std::vector<int32_t> gameKeys;  // for one press and release
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {1}},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {2}},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, {3}},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {4}},
-        {SDL_CONTROLLER_BUTTON_A, {5}},           {SDL_CONTROLLER_BUTTON_B, {7}},
-        {SDL_CONTROLLER_BUTTON_X, {'1'}},         {SDL_CONTROLLER_BUTTON_Y, {'7'}},
-        {SDL_CONTROLLER_BUTTON_BACK, {'0'}},      {SDL_CONTROLLER_BUTTON_START, {'9'}},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {'1'}}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {'3'}},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, {}},    {SDL_CONTROLLER_BUTTON_GUIDE, {}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {1}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {2}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {3}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {4}},
+        {SDL_CONTROLLER_BUTTON_A, {5}},
+        {SDL_CONTROLLER_BUTTON_B, {7}},
+        {SDL_CONTROLLER_BUTTON_X, {'1'}},
+        {SDL_CONTROLLER_BUTTON_Y, {'7'}},
+        {SDL_CONTROLLER_BUTTON_BACK, {'0'}},
+        {SDL_CONTROLLER_BUTTON_START, {'9'}},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {'1'}},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {'3'}},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, {}},
+        {SDL_CONTROLLER_BUTTON_GUIDE, {}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, c.button, SDL_PRESSED), 0) << SDL_GetError();
@@ -313,8 +321,10 @@ TEST_F(SdlEvents, GameControllerButtonsAndStickActAsTheGamesKeys) {
         SDL_GameControllerAxis axis;
         Sint16 value;
         int32_t arrow;
-    } pushes[] = {{SDL_CONTROLLER_AXIS_LEFTX, -30000, 1}, {SDL_CONTROLLER_AXIS_LEFTX, 30000, 2},
-                  {SDL_CONTROLLER_AXIS_LEFTY, -30000, 3}, {SDL_CONTROLLER_AXIS_LEFTY, 30000, 4}};
+    } pushes[] = {{SDL_CONTROLLER_AXIS_LEFTX, -30000, 1},
+                  {SDL_CONTROLLER_AXIS_LEFTX, 30000, 2},
+                  {SDL_CONTROLLER_AXIS_LEFTY, -30000, 3},
+                  {SDL_CONTROLLER_AXIS_LEFTY, 30000, 4}};
     for (const Push& p : pushes) {
         SDL_JoystickSetVirtualAxis(stick, p.axis, p.value);
         settle();
@@ -405,11 +415,15 @@ TEST(DesktopWindow, StartsAtTheWantedSizeWhereItFitsElseTheLargestThreeByFour) {
     struct Case {
         int32_t wantW, wantH, usableW, usableH, w, h;
     } cases[] = {
-        {480, 640, 1920, 1080, 480, 640},  {480, 640, 1024, 600, 450, 600},
-        {480, 640, 800, 560, 420, 560},    {480, 640, 400, 2000, 399, 532},
-        {720, 960, 3840, 2160, 720, 960},  {720, 960, 1920, 1050, 720, 960},
+        {480, 640, 1920, 1080, 480, 640},
+        {480, 640, 1024, 600, 450, 600},
+        {480, 640, 800, 560, 420, 560},
+        {480, 640, 400, 2000, 399, 532},
+        {720, 960, 3840, 2160, 720, 960},
+        {720, 960, 1920, 1050, 720, 960},
         {960, 1280, 1920, 1050, 786, 1048},
-        {480, 640, 0, 0, 480, 640},        {480, 640, 2, 3, 3, 4},
+        {480, 640, 0, 0, 480, 640},
+        {480, 640, 2, 3, 3, 4},
     };
     for (const Case& c : cases) {
         int32_t w = 0, h = 0;
@@ -432,7 +446,8 @@ TEST(DesktopFolders, PicturesFolderComesFromTheUserDirsFile) {
     } cases[] = {
         {"# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr,
          home + "/Bilder/"},
-        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder/\"\n", "", home + "/Bilder/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder/\"\n", "",
+         home + "/Bilder/"},
         {"XDG_PICTURES_DIR=\"" + home + "/elsewhere/shots\"\n", nullptr,
          home + "/elsewhere/shots/"},
         {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", nullptr, ""},  // no such folder
@@ -475,7 +490,8 @@ TEST(SdlPresent, F12WritesTheGameViewIntoThePicturesFolderElseTheSettingsFolder)
     for (bool withPictures : {false, true, true}) {
         if (withPictures) {
             fs::create_directories(home + "/config");
-            std::ofstream(home + "/config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+            std::ofstream(home + "/config/user-dirs.dirs")
+                << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
         }
         SDL_Event press = keyEvent(SDL_KEYDOWN, SDLK_F12, KMOD_NONE);
         events.handle(press, nullptr);
@@ -492,7 +508,8 @@ TEST(SdlPresent, F12WritesTheGameViewIntoThePicturesFolderElseTheSettingsFolder)
     }
     // Two shots in one folder never replace each other.
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(home + "/Pictures")) files += entry.is_regular_file();
+    for (const auto& entry : fs::directory_iterator(home + "/Pictures"))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 2);
     unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(home);

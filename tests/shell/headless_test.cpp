@@ -51,7 +51,8 @@ std::vector<Moment> moments(const std::string& output) {
         Moment m;
         unsigned long long time = 0;
         long long frame = 0;
-        if (std::sscanf(line.c_str(), "frame=%lld time=%llu state=%d", &frame, &time, &m.state) != 3)
+        if (std::sscanf(line.c_str(), "frame=%lld time=%llu state=%d", &frame, &time, &m.state) !=
+            3)
             continue;
         m.frame = frame;
         m.time = uint32_t(time);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "shell/input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
 #include "scene/viewport.h"
 #include "shell/headless/script.h"
-#include "shell/input.h"
 #include "shell/options.h"
 #include "shell/sdl/sdl_keys.h"
 
@@ -21,13 +21,20 @@ std::vector<int32_t> drain(Viewport& view) {
 TEST(InputMapping, VirtualKeysBecomeGameCodes) {
     struct Case {
         int32_t virtualKey, code;
-    } cases[] = {{vk::kLeft, GameKey::kLeft},       {vk::kRight, GameKey::kRight},
-                 {vk::kUp, GameKey::kUp},           {vk::kDown, GameKey::kDown},
-                 {vk::kReturn, GameKey::kAction},   {vk::kF1, GameKey::kAction},
-                 {vk::kF2, GameKey::kSoftKey2},     {vk::kEscape, GameKey::kEscape},
-                 {'0', 48},                         {'9', 57},
-                 {'A', GameKey::kNone},             {0x20, GameKey::kNone}};
-    for (const Case& c : cases) EXPECT_EQ(gameKeyForVirtualKey(c.virtualKey), c.code) << c.virtualKey;
+    } cases[] = {{vk::kLeft, GameKey::kLeft},
+                 {vk::kRight, GameKey::kRight},
+                 {vk::kUp, GameKey::kUp},
+                 {vk::kDown, GameKey::kDown},
+                 {vk::kReturn, GameKey::kAction},
+                 {vk::kF1, GameKey::kAction},
+                 {vk::kF2, GameKey::kSoftKey2},
+                 {vk::kEscape, GameKey::kEscape},
+                 {'0', 48},
+                 {'9', 57},
+                 {'A', GameKey::kNone},
+                 {0x20, GameKey::kNone}};
+    for (const Case& c : cases)
+        EXPECT_EQ(gameKeyForVirtualKey(c.virtualKey), c.code) << c.virtualKey;
 }
 
 TEST(InputMapping, SoftKeysDeliverASecondPressAtKeyUp) {
@@ -55,7 +62,8 @@ TEST(InputMapping, DesktopSoftKeysAndEscapePressOnce) {
 
 TEST(InputMapping, CharactersArePressedAndReleasedAtOnce) {
     Ref<Viewport> view = make<Viewport>();
-    for (int32_t code : {int32_t('#'), int32_t('*'), int32_t(' '), 200, 0, 13, 27, int32_t('7')}) characterMessage(view.get(), code);
+    for (int32_t code : {int32_t('#'), int32_t('*'), int32_t(' '), 200, 0, 13, 27, int32_t('7')})
+        characterMessage(view.get(), code);
     EXPECT_EQ(drain(*view), (std::vector<int32_t>{'#', '*', ' '}));
     EXPECT_FALSE(view->isKeyDown('#'));
 }
@@ -91,10 +99,11 @@ TEST(SdlKeys, ShiftedDigitsAreCharactersOnly) {
 TEST(Script, ParsesEveryCommand) {
     std::vector<ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(parseScript("# start\nwait 100\nkey Return\ndown Left\nup Left\nchar #\n"
-                            "char space\ntap 10\t20\npress 1 2\nrelease 1 2\nresize 320 240\n"
-                            "shot Hole-1_b.2.png\nstate\n\nquit\n",
-                            commands, error))
+    ASSERT_TRUE(
+        parseScript("# start\nwait 100\nkey Return\ndown Left\nup Left\nchar #\n"
+                    "char space\ntap 10\t20\npress 1 2\nrelease 1 2\nresize 320 240\n"
+                    "shot Hole-1_b.2.png\nstate\n\nquit\n",
+                    commands, error))
         << error;
     ASSERT_EQ(commands.size(), 13u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::kWait);
@@ -111,16 +120,24 @@ TEST(Script, BadLinesAreNamed) {
     struct Case {
         std::string text;
         const char* mentions;
-    } cases[] = {{"wait\n", "line 1"},          {"jump 3\n", "unknown command"},
-                 {"key Nowhere\n", "line 1"},   {"\n\nwait -5\n", "line 3"},
-                 {"shot ../x.png\n", "line 1"}, {"shot x.jpg\n", "line 1"},
-                 {"resize 0 10\n", "line 1"},   {"char ab\n", "line 1"},
-                 {"tap 1\n", "line 1"},         {"state now\n", "line 1"},
+    } cases[] = {{"wait\n", "line 1"},
+                 {"jump 3\n", "unknown command"},
+                 {"key Nowhere\n", "line 1"},
+                 {"\n\nwait -5\n", "line 3"},
+                 {"shot ../x.png\n", "line 1"},
+                 {"shot x.jpg\n", "line 1"},
+                 {"resize 0 10\n", "line 1"},
+                 {"char ab\n", "line 1"},
+                 {"tap 1\n", "line 1"},
+                 {"state now\n", "line 1"},
                  // Control characters and names that are not plain NAME.png.
                  {"wait 1\nshot greenhop\0.png\n"s, "line 2: a control character"},
-                 {"wait 1\x1b\n", "control character"}, {"char \x7f\n", "control character"},
-                 {"shot .png\n", "line 1"},     {"shot .hidden.png\n", "line 1"},
-                 {"shot a*b.png\n", "line 1"},  {"shot caf\xc3\xa9.png\n", "line 1"}};
+                 {"wait 1\x1b\n", "control character"},
+                 {"char \x7f\n", "control character"},
+                 {"shot .png\n", "line 1"},
+                 {"shot .hidden.png\n", "line 1"},
+                 {"shot a*b.png\n", "line 1"},
+                 {"shot caf\xc3\xa9.png\n", "line 1"}};
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;
         std::string error;

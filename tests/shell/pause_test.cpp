@@ -1,9 +1,8 @@
 // The game on its own thread, stepped frame by frame, while this thread plays the window: a
 // power meter left rising while the window is out of front has the same power when it comes
 // back, and the game ran no frame in between.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -26,7 +25,7 @@ namespace {
 // and by what the test lets pass. Between grants the game waits at the start of a sleep, so the
 // test reads its state while it stands still.
 class SteppedClock : public ClockSource {
-public:
+  public:
     int32_t now() override {
         std::lock_guard<std::mutex> guard(lock_);
         return now_;
@@ -66,7 +65,7 @@ public:
         return sleeps_;
     }
 
-private:
+  private:
     std::mutex lock_;
     std::condition_variable changed_;
     int32_t now_ = 100000;
@@ -76,7 +75,7 @@ private:
 };
 
 class QuietDisplay : public ShellDisplay {
-public:
+  public:
     using ShellDisplay::ShellDisplay;
     int32_t playSound(Ref<String>) override { return 1; }
     void present(const int32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 class FileOnlyDisplay : public ShellDisplay {
-public:
+  public:
     FileOnlyDisplay() : ShellDisplay(false) {}
     int32_t playSound(Ref<String>) override { return 1; }
     void present(const int32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
@@ -101,10 +101,10 @@ TEST(SettingsFile, PlantedFilesAreNeitherFollowedNorWrittenInto) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> plant;
-        bool unprivileged;       // run where the folder's permissions bind
-        int32_t read;            // readFile's answer
-        int32_t written;         // writeFile's answer
-        std::string settings;    // what "greenhop" holds afterwards ("" for not a regular file)
+        bool unprivileged;     // run where the folder's permissions bind
+        int32_t read;          // readFile's answer
+        int32_t written;       // writeFile's answer
+        std::string settings;  // what "greenhop" holds afterwards ("" for not a regular file)
     } cases[] = {
         {"a link under the old temporary name",
          [](const fs::path& f) {
@@ -113,13 +113,13 @@ TEST(SettingsFile, PlantedFilesAreNeitherFollowedNorWrittenInto) {
          },
          false, 1, 1, kNewRecord},
         {"a link as the settings file",
-         [](const fs::path& f) { fs::create_symlink(f / "victim", f / "greenhop"); }, false, 0,
-         1, kNewRecord},
+         [](const fs::path& f) { fs::create_symlink(f / "victim", f / "greenhop"); }, false, 0, 1,
+         kNewRecord},
         {"a folder as the settings file",
          [](const fs::path& f) { fs::create_directory(f / "greenhop"); }, false, 0, 0, ""},
         {"a fifo as the settings file",
-         [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "greenhop").c_str(), 0600), 0); }, false,
-         0, 1, kNewRecord},
+         [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "greenhop").c_str(), 0600), 0); }, false, 0,
+         1, kNewRecord},
         {"a read-only folder",
          [](const fs::path& f) {
              put(f / "greenhop", kOldRecord);
@@ -149,8 +149,10 @@ TEST(SettingsFile, PlantedFilesAreNeitherFollowedNorWrittenInto) {
             outcome = readThenWrite();
         }
         EXPECT_EQ(outcome.read, c.read);
-        if (c.read == 0) EXPECT_EQ(outcome.readBytes, std::string(10, '\xEE')) << "left unchanged";
-        else EXPECT_EQ(outcome.readBytes, kOldRecord);
+        if (c.read == 0)
+            EXPECT_EQ(outcome.readBytes, std::string(10, '\xEE')) << "left unchanged";
+        else
+            EXPECT_EQ(outcome.readBytes, kOldRecord);
         EXPECT_EQ(outcome.written, c.written);
 
         // The planted target is untouched, a planted link is still a link, and the settings file

@@ -1,6 +1,8 @@
 // The single-copy guard against what other users and dead copies leave in its way: a place that
 // is not the player's own is not used, a guard held by a socket that does not answer does not
 // hold the game up, and in every such case the game starts anyway.
+#include "shell/sdl/single_instance.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/sdl/single_instance.h"
 #include "tests/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ const std::string kKey = "/opt/greenhop/";
 // Points the guard at a temporary folder of the test's own, with no runtime folder, for the
 // life of the object.
 class GuardPlace {
-public:
+  public:
     GuardPlace() : root_(makeScratchFolder("greenhop-guard")) {
         saveVariable("TMPDIR");
         saveVariable("XDG_RUNTIME_DIR");
@@ -34,8 +35,10 @@ public:
     }
     ~GuardPlace() {
         for (const auto& [name, value] : saved_) {
-            if (value.second) setenv(name.c_str(), value.first.c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value.second)
+                setenv(name.c_str(), value.first.c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         std::error_code ignored;
         fs::remove_all(root_, ignored);
@@ -44,7 +47,7 @@ public:
     fs::path folder() const { return root_ / ("greenhopmob-" + std::to_string(getuid())); }
     const fs::path& root() const { return root_; }
 
-private:
+  private:
     void saveVariable(const char* name) {
         const char* value = getenv(name);
         saved_.push_back({name, {value ? value : "", value != nullptr}});

@@ -21,7 +21,7 @@
 
 namespace {
 class WindowDisplay : public ShellDisplay {
-public:
+  public:
     using ShellDisplay::ShellDisplay;
     int32_t playSound(Ref<String>) override { return 1; }
     void present(const int32_t* frame, int32_t width, int32_t height, int32_t, int32_t, int32_t,
@@ -41,7 +41,7 @@ public:
     }
     int32_t presented() const { return presented_.load(); }
 
-private:
+  private:
     std::mutex lock_;
     std::vector<int32_t> picture_;
     std::atomic<int32_t> presented_{0};
@@ -68,23 +68,30 @@ int main(int argc, char** argv) {
     uint32_t seen = 0;
     while (std::chrono::steady_clock::now() < end) {
         switch (random() % 6) {
-            case 0: case 1: {
+            case 0:
+            case 1: {
                 int32_t k = keys[random() % 8];
                 keyDownMessage(gGame.get(), k);
                 keyUpMessage(gGame.get(), k);
                 break;
             }
-            case 2: characterMessage(gGame.get(), "#* aN"[random() % 5]); break;
+            case 2:
+                characterMessage(gGame.get(), "#* aN"[random() % 5]);
+                break;
             case 3:
-                stylusDownMessage(gGame.get(), int32_t(random() % 480), int32_t(random() % 640), true);
-                stylusUpMessage(gGame.get(), int32_t(random() % 480), int32_t(random() % 640), true);
+                stylusDownMessage(gGame.get(), int32_t(random() % 480), int32_t(random() % 640),
+                                  true);
+                stylusUpMessage(gGame.get(), int32_t(random() % 480), int32_t(random() % 640),
+                                true);
                 break;
             case 4: {
                 const int32_t* s = sizes[random() % 4];
                 windowResized(s[0], s[1]);
                 break;
             }
-            default: seen += display->paint(); break;
+            default:
+                seen += display->paint();
+                break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
     }

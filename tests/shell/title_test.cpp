@@ -21,8 +21,8 @@ std::string run(const std::string& args) {
 }
 
 std::filesystem::path scratch(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("greenhop-") + name + "-" +
-                                                          std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string("greenhop-") + name + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -57,8 +57,8 @@ TEST(Title, SkyGradientAtEverySize) {
 TEST(Title, PictureOverTheGradientAndTheMenuInText) {
     auto dir = scratch("picture");
     std::ofstream(dir / "menu.txt") << "wait 1500\nshot menu.png\n";
-    std::string out = run("--headless --script " + (dir / "menu.txt").string() + " --out " +
-                          dir.string());
+    std::string out =
+        run("--headless --script " + (dir / "menu.txt").string() + " --out " + dir.string());
     Picture picture;
     ASSERT_TRUE(readPng((dir / "menu.png").string(), picture)) << out;
     // The title picture covers most of a band below y = 64 around the middle.
@@ -69,7 +69,8 @@ TEST(Title, PictureOverTheGradientAndTheMenuInText) {
             if (!sky && y < 100 && x > 60 && x < 180) ++covered;
             // The menu's white letters below the title.
             uint32_t p = picture.at(x, y);
-            if (y > 120 && (p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p >> 16) > 0xE0) ++bright;
+            if (y > 120 && (p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p >> 16) > 0xE0)
+                ++bright;
         }
     }
     EXPECT_GT(covered, 3000);
@@ -97,7 +98,8 @@ TEST(Title, SameScriptGivesTheSameOutput) {
     std::string second = run(args);
     EXPECT_EQ(first, second);
     std::ifstream a(dir / "first.png", std::ios::binary), b(dir / "a.png", std::ios::binary);
-    std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
+    std::string bytesA((std::istreambuf_iterator<char>(a)), {}),
+        bytesB((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(bytesA.empty());
     EXPECT_EQ(bytesA, bytesB);
     std::filesystem::remove_all(dir);

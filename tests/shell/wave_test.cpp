@@ -1,9 +1,10 @@
 // Wave files as the sound device gets them: real sounds are converted to the device's rate, and
 // files no recording could be (absurd rates, sizes that overflow a conversion, no samples, a cut
 // header) are refused, through the reader and through the window backend's playSound.
-#include <gtest/gtest.h>
+#include "shell/wave.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +14,6 @@
 
 #include "runtime/stream.h"
 #include "shell/sdl/sdl_display.h"
-#include "shell/wave.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -29,7 +29,9 @@ void put32(Bytes& b, uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void putTag(Bytes& b, const char* tag) {
+    b.insert(b.end(), tag, tag + 4);
+}
 
 struct WaveSpec {
     uint32_t format = 1;  // PCM

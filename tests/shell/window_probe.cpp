@@ -68,9 +68,11 @@ std::string problem(const Grab& g, int width, int height) {
     for (int y = 0; y + 1 < height; y += 2)
         for (int x = 0; x + 1 < width; x += 2) {
             uint32_t p = g.pixels[size_t(y) * width + x];
-            if (g.pixels[size_t(y) * width + x + 1] != p || g.pixels[size_t(y + 1) * width + x] != p ||
+            if (g.pixels[size_t(y) * width + x + 1] != p ||
+                g.pixels[size_t(y + 1) * width + x] != p ||
                 g.pixels[size_t(y + 1) * width + x + 1] != p)
-                return "pixel block at " + std::to_string(x) + "," + std::to_string(y) + " not doubled";
+                return "pixel block at " + std::to_string(x) + "," + std::to_string(y) +
+                       " not doubled";
         }
     int gameHeight = height / 2;
     for (int y = 0; y < gameHeight; ++y) {
@@ -78,7 +80,8 @@ std::string problem(const Grab& g, int width, int height) {
         uint32_t got = g.pixels[size_t(2 * y) * width];
         if (got != want) {
             char text[96];
-            std::snprintf(text, sizeof text, "row %d is %06X, the gradient says %06X", y, got, want);
+            std::snprintf(text, sizeof text, "row %d is %06X, the gradient says %06X", y, got,
+                          want);
             return text;
         }
     }

@@ -14,16 +14,16 @@ TEST(CourseSurface, HueChoosesTheSurfaceAndAChannelTheHeight) {
         int32_t colour;
         int32_t kind, height;
     } cases[] = {
-        {0x00300000, kDeepRough, 0x30},       // red only
-        {0x00004100, kFairway, 0x41},         // green only
-        {0x000000FF, kWater, 255},            // blue only
-        {0x00002030, kGreen, 0x30},           // green and blue
-        {0x00500060, kTee, 0x60},             // red and blue
-        {0x00708000, kSand, 0x70},            // red and green
-        {0x00010203, kRough, 0x03},           // all three
-        {0, kRough, 128},                     // outside every shape, or a black fill
-        {int32_t(0xFF000000), kRough, 0},     // only an alpha byte
-        {int32_t(0xFF0000FF), kWater, 255},   // alpha does not change the hue
+        {0x00300000, kDeepRough, 0x30},      // red only
+        {0x00004100, kFairway, 0x41},        // green only
+        {0x000000FF, kWater, 255},           // blue only
+        {0x00002030, kGreen, 0x30},          // green and blue
+        {0x00500060, kTee, 0x60},            // red and blue
+        {0x00708000, kSand, 0x70},           // red and green
+        {0x00010203, kRough, 0x03},          // all three
+        {0, kRough, 128},                    // outside every shape, or a black fill
+        {int32_t(0xFF000000), kRough, 0},    // only an alpha byte
+        {int32_t(0xFF0000FF), kWater, 255},  // alpha does not change the hue
     };
     for (const Case& c : cases) {
         CourseSurface s = courseSurface(c.colour);

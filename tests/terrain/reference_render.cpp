@@ -23,8 +23,10 @@ struct Shader {
     // Outside the map the cache is emptied too: the kept texture belongs to the cached span.
     void lookUp(Fixed f, Fixed g) {
         int32_t index = 0;
-        if (!(uint32_t(f) > 0xFFFFFF || uint32_t(g) > 0xFFFFFF)) index = terrain.regionAt(f, g);
-        else terrain.invalidateCache();
+        if (!(uint32_t(f) > 0xFFFFFF || uint32_t(g) > 0xFFFFFF))
+            index = terrain.regionAt(f, g);
+        else
+            terrain.invalidateCache();
         kind = terrain.textureImage(index);
         texture = view.textureLibrary->getPixels(kind)->pixels;
     }

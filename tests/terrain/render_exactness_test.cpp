@@ -44,8 +44,8 @@ const Size kSizes[] = {{1, 1},     {2, 3},     {7, 5},    {64, 48},  {176, 208},
 
 // A view of the size over the terrain with a random camera: mostly the game's horizons, eyes and
 // places, sometimes far off them.
-Ref<Vterrain> randomView(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images,
-                         Random& random, Size size, bool keep) {
+Ref<Vterrain> randomView(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images, Random& random,
+                         Size size, bool keep) {
     Ref<Vterrain> view = make<Vterrain>(size.width, size.height, keep);
     view->terrain = terrain;
     view->textureLibrary = images;
@@ -117,8 +117,8 @@ int32_t firstDifference(const Picture& a, const Picture& b) {
 // Views of random sizes and cameras, each after a first render and a turn, as the game renders
 // them; calls check(view, buffer, start) with the picture left by the first render.
 template <typename Check>
-void forRandomTurnedViews(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images,
-                          uint32_t seed, int32_t cameras, Check check) {
+void forRandomTurnedViews(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& images, uint32_t seed,
+                          int32_t cameras, Check check) {
     Random random{seed};
     for (int32_t n = 0; n < cameras; ++n) {
         Size size = kSizes[random.below(int32_t(std::size(kSizes)))];
@@ -150,10 +150,12 @@ TEST(RenderExactnessTest, RandomCamerasOverGeneratedHills) {
     // Squares of the highest and the lowest ground side by side, and greens on top: slopes
     // steep enough for the shading's limits.
     Ref<VpolyTerrain> cliffs = makeTerrain(
-        {0, 0xFF0000, 0x000800, 0x0080FF}, [](int32_t x, int32_t z) {
+        {0, 0xFF0000, 0x000800, 0x0080FF},
+        [](int32_t x, int32_t z) {
             if ((x / 20) % 5 == 2 && (z / 20) % 3 == 1) return 3;
             return (x / 20 + z / 20) % 2 == 0 ? 1 : 2;
-        }, images);
+        },
+        images);
     for (bool sideBySide : {true, false}) {
         MarchingChoice choice(sideBySide);
         expectRandomCamerasExact(hills, images, 1, 120,
@@ -168,22 +170,22 @@ TEST(RenderExactnessTest, RandomCamerasOverGeneratedHills) {
 TEST(RenderExactnessTest, BandsOfAnyWidthEqualTheFullRender) {
     Ref<Vilib> images = writeTextureLibrary(makeTempFolder());
     Ref<VpolyTerrain> hills = makeHillyTerrain(images);
-    forRandomTurnedViews(hills, images, 3, 30, [](Vterrain& view, IntArray& buffer,
-                                                  const Picture& start) {
-        int32_t w = view.width, h = view.height;
-        view.render(buffer, w, h, 0, 0, w, h);
-        Picture full = pictureOf(view, buffer);
-        for (int32_t band : {1, 8, 16, 30, w}) {
-            restore(view, buffer, start);
-            for (int32_t x = 0; x < w; x += band)
-                view.render(buffer, w, h, x, 0, std::min(x + band, w), h);
-            Picture banded = pictureOf(view, buffer);
-            int32_t first = firstDifference(banded, full);
-            EXPECT_EQ(first, -1) << w << "x" << h << " in bands of " << band << ": first at "
-                                 << first % w << "," << first / w;
-            EXPECT_TRUE(banded.tops == full.tops) << w << "x" << h << " in bands of " << band;
-        }
-    });
+    forRandomTurnedViews(
+        hills, images, 3, 30, [](Vterrain& view, IntArray& buffer, const Picture& start) {
+            int32_t w = view.width, h = view.height;
+            view.render(buffer, w, h, 0, 0, w, h);
+            Picture full = pictureOf(view, buffer);
+            for (int32_t band : {1, 8, 16, 30, w}) {
+                restore(view, buffer, start);
+                for (int32_t x = 0; x < w; x += band)
+                    view.render(buffer, w, h, x, 0, std::min(x + band, w), h);
+                Picture banded = pictureOf(view, buffer);
+                int32_t first = firstDifference(banded, full);
+                EXPECT_EQ(first, -1) << w << "x" << h << " in bands of " << band << ": first at "
+                                     << first % w << "," << first / w;
+                EXPECT_TRUE(banded.tops == full.tops) << w << "x" << h << " in bands of " << band;
+            }
+        });
 }
 
 // Renders on 1 thread again when the test ends.
@@ -200,35 +202,35 @@ TEST(RenderExactnessTest, EveryThreadCountGivesTheOneThreadPicture) {
     Random parts{9};
     for (bool sideBySide : {true, false}) {
         MarchingChoice choice(sideBySide);
-        forRandomTurnedViews(hills, images, 4, 24, [&](Vterrain& view, IntArray& buffer,
-                                                       const Picture& start) {
-            int32_t w = view.width, h = view.height;
-            int32_t x0 = parts.below(w), y0 = parts.below(h);
-            struct Part {
-                int32_t x0, y0, x1, y1;
-            } rectangles[] = {{0, 0, w, h},
-                              {x0, y0, parts.between(x0 + 1, w), parts.between(y0 + 1, h)},
-                              {x0, 0, std::min(w, x0 + 8), h}};
-            for (const Part& part : rectangles) {
-                restore(view, buffer, start);
-                GroundRenderer::setThreads(1);
-                view.render(buffer, w, h, part.x0, part.y0, part.x1, part.y1);
-                Picture one = pictureOf(view, buffer);
-                for (int32_t threads : {2, 3, 8}) {
-                    ThreadChoice use(threads);
-                    ASSERT_EQ(GroundRenderer::threads(), threads);
+        forRandomTurnedViews(
+            hills, images, 4, 24, [&](Vterrain& view, IntArray& buffer, const Picture& start) {
+                int32_t w = view.width, h = view.height;
+                int32_t x0 = parts.below(w), y0 = parts.below(h);
+                struct Part {
+                    int32_t x0, y0, x1, y1;
+                } rectangles[] = {{0, 0, w, h},
+                                  {x0, y0, parts.between(x0 + 1, w), parts.between(y0 + 1, h)},
+                                  {x0, 0, std::min(w, x0 + 8), h}};
+                for (const Part& part : rectangles) {
                     restore(view, buffer, start);
+                    GroundRenderer::setThreads(1);
                     view.render(buffer, w, h, part.x0, part.y0, part.x1, part.y1);
-                    Picture many = pictureOf(view, buffer);
-                    int32_t first = firstDifference(many, one);
-                    EXPECT_EQ(first, -1) << w << "x" << h << " on " << threads << " threads, ("
-                                         << part.x0 << "," << part.y0 << ")-(" << part.x1 << ","
-                                         << part.y1 << "): first at " << first % w << ","
-                                         << first / w;
-                    EXPECT_TRUE(many.tops == one.tops) << w << "x" << h << " on " << threads;
+                    Picture one = pictureOf(view, buffer);
+                    for (int32_t threads : {2, 3, 8}) {
+                        ThreadChoice use(threads);
+                        ASSERT_EQ(GroundRenderer::threads(), threads);
+                        restore(view, buffer, start);
+                        view.render(buffer, w, h, part.x0, part.y0, part.x1, part.y1);
+                        Picture many = pictureOf(view, buffer);
+                        int32_t first = firstDifference(many, one);
+                        EXPECT_EQ(first, -1)
+                            << w << "x" << h << " on " << threads << " threads, (" << part.x0 << ","
+                            << part.y0 << ")-(" << part.x1 << "," << part.y1 << "): first at "
+                            << first % w << "," << first / w;
+                        EXPECT_TRUE(many.tops == one.tops) << w << "x" << h << " on " << threads;
+                    }
                 }
-            }
-        });
+            });
     }
 }
 

@@ -224,7 +224,7 @@ TEST_F(MenuTest, RemovedSelectionFallsBackToTheList) {
     menu->selectIndex(1);
     Ref<Vsprite> beta = menu->getSelection();
     menu->removeChild(beta);
-    EXPECT_EQ(menu->getSelectedIndex(), 2);  // no item is selected: the item count
+    EXPECT_EQ(menu->getSelectedIndex(), 2);      // no item is selected: the item count
     EXPECT_EQ(menu->handleKey(kDown, 0, 0), 0);  // down from a stranger starts at the first
     EXPECT_EQ(stateOf(*menu), "0:HD");
     menu->removeChild(menu->getSelection());

@@ -11,10 +11,10 @@ struct KeyCase {
 
 TEST(SurfaceKey, EverySurfaceDecodesToItsKindAndHeight) {
     using namespace SurfaceKind;
-    const KeyCase cases[] = {{Surface::DeepRough, kDeepRough}, {Surface::Fairway, kFairway},
-                             {Surface::Water, kWater},         {Surface::Green, kGreen},
-                             {Surface::Tee, kTee},             {Surface::Sand, kSand},
-                             {Surface::Rough, kRough}};
+    const KeyCase cases[] = {
+        {Surface::DeepRough, kDeepRough}, {Surface::Fairway, kFairway}, {Surface::Water, kWater},
+        {Surface::Green, kGreen},         {Surface::Tee, kTee},         {Surface::Sand, kSand},
+        {Surface::Rough, kRough}};
     for (const KeyCase& c : cases) {
         for (int height : {1, 100, 128, 131, 255}) {
             const SurfaceCode code = decodeSurfaceColour(surfaceColour(c.surface, height));

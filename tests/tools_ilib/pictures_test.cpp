@@ -1,12 +1,13 @@
 // The game's own golf.bin as the build made it: every picture decodes to its source art, and has
 // the size and hot spot the game's placement of it needs.
+#include "game/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
-#include "game/pictures.h"
 #include "terrain/course_surface.h"
 #include "tests/tools_ilib/reference_decoder.h"
 #include "tools/ilib/picture_list.h"
@@ -241,7 +242,8 @@ TEST_F(GamePictures, PropsStandOnTheGroundAtTheirHotSpots) {
         EXPECT_LE(pic(c.n).anchorX, right + 1) << c.n;
         EXPECT_GE(bottom, pic(c.n).height - 2) << c.n << " reaches down to the ground";
     }
-    EXPECT_EQ(pic(Picture::kBall).anchorX * 2, pic(Picture::kBall).width) << "the ball is centred on its hot spot";
+    EXPECT_EQ(pic(Picture::kBall).anchorX * 2, pic(Picture::kBall).width)
+        << "the ball is centred on its hot spot";
 }
 
 TEST_F(GamePictures, ShadowIsAsWideAsTheBallAndDrawnAtItsScale) {
@@ -268,7 +270,9 @@ TEST_F(GamePictures, GolfersAreFiguresAbout90PixelsTallStandingAtTheBall) {
             EXPECT_LE(std::abs(bottom + 1 - pic(n).anchorY), 10) << n;
             EXPECT_GT(pic(n).anchorX, left) << n << ": the figure stands left of the ball";
         }
-        for (int stance : {GolferFrame::kStance, GolferFrame::kPutterStance}) {  // the stances: the figure itself, and the ball left in view
+        for (int stance : {GolferFrame::kStance,
+                           GolferFrame::kPutterStance}) {  // the stances: the figure itself, and
+                                                           // the ball left in view
             int n = base + stance;
             EXPECT_GE(pic(n).height, 78) << n;
             EXPECT_LE(pic(n).height, 100) << n;

@@ -364,15 +364,13 @@ TEST(PolygonRegions, AnswersDoNotDependOnEarlierLookups) {
         {px(20), px(1) + bottom, 0},  // left of the slant's boundary at this height
         {px(20), px(1), 2},           // right of both at the row's top
         {px(8), px(1), 1},            // right of the slant, left of the steep edge
-        {px(30), px(1) + bottom, 0},
-        {px(46), px(1) + bottom, 2},  // past the slant's end
-        {px(60), px(1), 0},           // right of the row's end
+        {px(30), px(1) + bottom, 0}, {px(46), px(1) + bottom, 2},  // past the slant's end
+        {px(60), px(1), 0},                                        // right of the row's end
         {px(25), px(2), 3},           // right of the lone crossing's boundary
         {px(25), px(2) + bottom, 0},  // left of it, lower down
         {px(40), px(2), 0},           // wholly right of a lone crossing
         {px(7), px(3), 2},            // right of the steep edge, left of the slant
-        {px(7), px(3) + bottom, 1},
-        {px(2), px(3) + bottom, 0},
+        {px(7), px(3) + bottom, 1},  {px(2), px(3) + bottom, 0},
     };
     for (const Case& c : cases) {
         for (Fixed before : {Fixed(-1), Fixed(0), px(64) - 1}) {
@@ -380,7 +378,9 @@ TEST(PolygonRegions, AnswersDoNotDependOnEarlierLookups) {
             if (before >= 0) p->lookupRegion(before, c.y);
             EXPECT_EQ(p->lookupRegion(c.x, c.y), c.index)
                 << (c.x >> 11) << "/16 px, row " << (c.y >> 15) << " + " << (c.y & 0x7FFF)
-                << (before < 0 ? ", fresh" : before == 0 ? ", after the left end" : ", after the right end");
+                << (before < 0    ? ", fresh"
+                    : before == 0 ? ", after the left end"
+                                  : ", after the right end");
             EXPECT_EQ(c.index, referenceRegion(*p, c.x, c.y));
         }
     }

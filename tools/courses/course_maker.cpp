@@ -164,11 +164,13 @@ std::vector<BorderPath> outlinePaths(const CourseSource& source) {
         if (polygon.size() < 3) continue;
         BorderPath path;
         for (const Point& p : polygon)
-            path.points.push_back({static_cast<int>(std::lround(p.x * 16)),
-                                   static_cast<int>(std::lround(p.y * 16))});
+            path.points.push_back(
+                {static_cast<int>(std::lround(p.x * 16)), static_cast<int>(std::lround(p.y * 16))});
         path.points.push_back(path.points.front());
-        if (signedArea(polygon) > 0) path.fill1 = layer.colour;
-        else path.fill0 = layer.colour;
+        if (signedArea(polygon) > 0)
+            path.fill1 = layer.colour;
+        else
+            path.fill0 = layer.colour;
         paths.push_back(path);
     }
     return paths;

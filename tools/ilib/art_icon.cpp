@@ -87,8 +87,8 @@ ilib::RgbaImage drawIcon(int size) {
     cairo_restore(cr);
     setSource(cr, hex(0x0C1A0C), 0.85);
     cairo_fill(cr);
-    paintPicture(cr, flag.image, cupX - flag.anchor.x * flagScale,
-                 cupY - flag.anchor.y * flagScale, flagScale);
+    paintPicture(cr, flag.image, cupX - flag.anchor.x * flagScale, cupY - flag.anchor.y * flagScale,
+                 flagScale);
 
     // The ball, large enough to read at 16 pixels, lying in front of the cup.
     const Drawn ball = drawBall(std::max(5, int(std::lround(s * 0.3))));

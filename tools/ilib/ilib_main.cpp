@@ -82,11 +82,10 @@ bool writePreviews(const Options& o, const std::vector<PictureResult>& results,
     const struct {
         const char* name;
         size_t first, last;
-    } groups[] = {
-        {"pictures_title_x4.png", Picture::kTitle, Picture::kTitle},
-        {"pictures_props_x4.png", Picture::kFirstTexture, Picture::kShadow},
-        {"pictures_male_x4.png", Picture::kMaleGolfer, Picture::kFemaleGolfer - 1},
-        {"pictures_female_x4.png", Picture::kFemaleGolfer, Picture::kCount - 1}};
+    } groups[] = {{"pictures_title_x4.png", Picture::kTitle, Picture::kTitle},
+                  {"pictures_props_x4.png", Picture::kFirstTexture, Picture::kShadow},
+                  {"pictures_male_x4.png", Picture::kMaleGolfer, Picture::kFemaleGolfer - 1},
+                  {"pictures_female_x4.png", Picture::kFemaleGolfer, Picture::kCount - 1}};
     for (const auto& g : groups) {
         if (g.last >= entries.size()) continue;
         std::vector<SheetEntry> part(entries.begin() + g.first, entries.begin() + g.last + 1);

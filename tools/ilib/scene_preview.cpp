@@ -124,7 +124,8 @@ struct Shot {
 
 void drawShot(View& v, const Shot& s) {
     drawGround(v, s.layout);
-    drawSprite(v, Picture::kFlag, s.pinAhead, s.layout == greenLayout ? 0 : 4, 4.1, 1.0 / 6, 8, 1, true);
+    drawSprite(v, Picture::kFlag, s.pinAhead, s.layout == greenLayout ? 0 : 4, 4.1, 1.0 / 6, 8, 1,
+               true);
     drawSprite(v, Picture::kTree, 28.5, -8.19, 13.65, 0, 8, 1, false);
     drawSprite(v, Picture::kBush, 29.8, 6.83, 2.05, 0, 8, 1, false);
     drawSprite(v, Picture::kShadow, kBallAhead, 0, 0.23, 0.625, 8, 0.5, false);
