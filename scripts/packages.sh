@@ -26,3 +26,5 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotoo
 # The desktop installation's checks: the window's icon and title (x11-utils), the desktop file,
 # the metainfo, the icons' sizes and the man page.
 TEST_PACKAGES+=(x11-utils desktop-file-utils appstream file groff-base)
+# The format check.
+TEST_PACKAGES+=(clang-format git)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/wrapping.h"
 #include "terrain/height_map.h"
 #include "terrain/texel_math.h"
-#include "runtime/wrapping.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -414,8 +414,8 @@ GREENHOP_AVX2 inline void lanesTops(const RayLanes& r, int32_t y0, uint32_t cast
 
 // Two groups of eight lanes march together, so that one group's height lookups overlap the
 // other's.
-GREENHOP_AVX2 void GroundCaster::castSideBySide(const GroundScene& scene, int32_t x,
-                                                uint32_t cast, int32_t* top) {
+GREENHOP_AVX2 void GroundCaster::castSideBySide(const GroundScene& scene, int32_t x, uint32_t cast,
+                                                int32_t* top) {
     const __m256i outside = lanesOf(scene.defaultHeight);
     const HeightCell* const heights = scene.heights;
     HitLists first, second;
