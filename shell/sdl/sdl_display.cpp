@@ -22,40 +22,12 @@ Uint32 SdlDisplay::paintEvent() {
     return type;
 }
 
-SdlDisplay::Rect SdlDisplay::unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-void SdlDisplay::copyRect(const int32_t* frame, const Rect& r) {
-    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
-    if (c.empty()) return;
-    for (int32_t y = c.y0; y < c.y1; ++y) {
-        std::memcpy(&picture_[size_t(y) * width_ + c.x0], frame + size_t(y) * width_ + c.x0,
-                    size_t(c.x1 - c.x0) * 4);
-    }
-}
-
 void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, int32_t x0,
                          int32_t y0, int32_t x1, int32_t y1) {
-    if (!frame || width <= 0 || height <= 0) return;
-    pending_ = unite(pending_, Rect{x0, y0, x1, y1});
-    if (pending_.empty()) return;  // a frame end with nothing held back
-    // The window thread holds the lock only to copy what changed out of the picture; a frame
-    // that finds it busy leaves its rectangle for the next frame end, which every frame has.
-    std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
-    if (!guard.owns_lock()) return;
-    if (width != width_ || height != height_) {
-        picture_.assign(size_t(width) * height, 0);
-        width_ = width;
-        height_ = height;
-        pending_ = Rect{0, 0, width, height};
-    }
-    copyRect(frame, pending_);
-    noteChanged(pending_);
-    pending_ = Rect{};
-    guard.unlock();
+    // The window thread holds the lock only to copy what changed out of the picture.
+    Rect copied = frame_.handOver(frame, width, height, Rect{x0, y0, x1, y1},
+                                  [this](const Rect& r) { noteChanged(r); });
+    if (copied.empty()) return;
     if (!paintPosted_.exchange(true)) {
         SDL_Event event{};
         event.type = paintEvent();
@@ -64,7 +36,8 @@ void SdlDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
 }
 
 void SdlDisplay::noteChanged(const Rect& r) {
-    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
+    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, frame_.width()),
+           std::min(r.y1, frame_.height())};
     if (c.empty()) return;
     // A few rectangles are uploaded one by one; beyond that, their union at once.
     if (changed_.size() >= kMaxChanged) {
@@ -75,20 +48,22 @@ void SdlDisplay::noteChanged(const Rect& r) {
 }
 
 bool SdlDisplay::takeChanges(bool whole) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (width_ <= 0 || height_ <= 0) return false;
-    if (shownWidth_ != width_ || shownHeight_ != height_) {
-        shown_.assign(picture_.size(), 0);
-        shownWidth_ = width_;
-        shownHeight_ = height_;
+    std::lock_guard<std::mutex> guard(frame_.lock());
+    const int32_t width = frame_.width(), height = frame_.height();
+    if (width <= 0 || height <= 0) return false;
+    if (shownWidth_ != width || shownHeight_ != height) {
+        shown_.assign(frame_.pixels().size(), 0);
+        shownWidth_ = width;
+        shownHeight_ = height;
         whole = true;
     }
-    if (whole) changed_.assign(1, Rect{0, 0, width_, height_});
+    if (whole) changed_.assign(1, Rect{0, 0, width, height});
     taken_ = changed_;
     changed_.clear();
+    const uint32_t* picture = frame_.pixels().data();
     for (const Rect& r : taken_)
         for (int32_t y = r.y0; y < r.y1; ++y)
-            std::memcpy(&shown_[size_t(y) * width_ + r.x0], &picture_[size_t(y) * width_ + r.x0],
+            std::memcpy(&shown_[size_t(y) * width + r.x0], &picture[size_t(y) * width + r.x0],
                         size_t(r.x1 - r.x0) * 4);
     return true;
 }
@@ -168,10 +143,10 @@ bool SdlDisplay::screenshot(const std::string& path) {
     std::vector<uint32_t> picture;
     int32_t width = 0, height = 0;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        picture = picture_;
-        width = width_;
-        height = height_;
+        std::lock_guard<std::mutex> guard(frame_.lock());
+        picture = frame_.pixels();
+        width = frame_.width();
+        height = frame_.height();
     }
     return width > 0 && height > 0 && writePng(path, picture.data(), width, height, false);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/frame_copy.h"
 #include "shell/shell_display.h"
 
 class SdlDisplay : public ShellDisplay {
@@ -44,27 +45,16 @@ class SdlDisplay : public ShellDisplay {
     static Uint32 paintEvent();
 
   private:
-    struct Rect {
-        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x0 >= x1 || y0 >= y1; }
-    };
-    void copyRect(const int32_t* frame, const Rect& r);
+    using Rect = FrameArea;
     void noteChanged(const Rect& r);
     // Window thread: copies what changed (everything when `whole`) into `shown_` and lists it in
     // `taken_`; false before the first picture.
     bool takeChanges(bool whole);
     static constexpr size_t kMaxChanged = 8;
-    static Rect unite(const Rect& a, const Rect& b);
 
-    // The last presented picture, written by the game thread under `lock_` and copied out by the
-    // window thread under it; the game thread only tries the lock, a few times within 2 ms,
-    // and never blocks on it.
-    std::mutex lock_;
-    std::vector<uint32_t> picture_;
-    int32_t width_ = 0, height_ = 0;
-    std::vector<Rect> changed_;  // parts of the picture not yet in the texture
-    // Game thread only: a rectangle that could not be copied yet because the lock was busy.
-    Rect pending_;
+    // The last presented picture, handed over by the game thread and read by the window thread.
+    FrameCopy frame_;
+    std::vector<Rect> changed_;  // parts of the picture not yet in the texture (under the lock)
     std::atomic<bool> paintPosted_{false};
 
     SDL_Texture* texture_ = nullptr;

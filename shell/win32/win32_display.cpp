@@ -46,37 +46,9 @@ int32_t Win32Display::playSound(Ref<String> name) {
     return 1;
 }
 
-Win32Display::Rect Win32Display::unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-void Win32Display::copyRect(const int32_t* frame, const Rect& r) {
-    Rect c{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
-    if (c.empty()) return;
-    for (int32_t y = c.y0; y < c.y1; ++y)
-        std::memcpy(&picture_[size_t(y) * width_ + c.x0], frame + size_t(y) * width_ + c.x0,
-                    size_t(c.x1 - c.x0) * 4);
-}
-
 void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, int32_t x0,
                            int32_t y0, int32_t x1, int32_t y1) {
-    if (!frame || width <= 0 || height <= 0) return;
-    pending_ = unite(pending_, Rect{x0, y0, x1, y1});
-    // A frame end with nothing held back (the sizes are this thread's own to read).
-    if (pending_.empty() && width == width_ && height == height_) return;
-    if (!TryAcquireSRWLockExclusive(&lock_)) return;  // copied with the next rectangle
-    if (width != width_ || height != height_) {
-        picture_.assign(size_t(width) * height, 0);
-        width_ = width;
-        height_ = height;
-        pending_ = Rect{0, 0, width, height};
-    }
-    copyRect(frame, pending_);
-    Rect shown = pending_;
-    pending_ = Rect{};
-    ReleaseSRWLockExclusive(&lock_);
+    FrameArea shown = frame_.handOver(frame, width, height, FrameArea{x0, y0, x1, y1});
     if (shown.empty()) return;
     // The window's own rectangle, doubled (or scaled) with the game pixels; never erased first.
     // A window size that is no multiple stretches the picture by a pixel more: take one around.
@@ -87,26 +59,26 @@ void Win32Display::present(const int32_t* frame, int32_t width, int32_t height, 
 }
 
 void Win32Display::paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled) {
-    AcquireSRWLockExclusive(&lock_);
-    if (width_ > 0 && height_ > 0) {
-        // The picture exactly as it lies in memory: 32-bit words, top row first, no palette.
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        if (doubled) {
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchDIBits(dc, 0, 0, screenWidth, screenHeight, 0, 0, width_, height_,
-                          picture_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-        } else {
-            SetDIBitsToDevice(dc, 0, 0, DWORD(width_), DWORD(height_), 0, 0, 0, UINT(height_),
-                              picture_.data(), &info, DIB_RGB_COLORS);
-        }
+    std::lock_guard<std::mutex> guard(frame_.lock());
+    const int32_t width = frame_.width(), height = frame_.height();
+    if (width <= 0 || height <= 0) return;
+    // The picture exactly as it lies in memory: 32-bit words, top row first, no palette.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const uint32_t* picture = frame_.pixels().data();
+    if (doubled) {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, screenWidth, screenHeight, 0, 0, width, height, picture, &info,
+                      DIB_RGB_COLORS, SRCCOPY);
+    } else {
+        SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), picture,
+                          &info, DIB_RGB_COLORS);
     }
-    ReleaseSRWLockExclusive(&lock_);
 }
 
 void Win32Display::exitProcess(int32_t status) {

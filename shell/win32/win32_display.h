@@ -7,13 +7,12 @@
 #include <atomic>
 #include <vector>
 
+#include "shell/frame_copy.h"
 #include "shell/shell_display.h"
 
 class Win32Display : public ShellDisplay {
   public:
-    Win32Display(bool pocketPC, HWND window) : ShellDisplay(pocketPC), window_(window) {
-        InitializeSRWLock(&lock_);
-    }
+    Win32Display(bool pocketPC, HWND window) : ShellDisplay(pocketPC), window_(window) {}
 
     int32_t writeFile(Ref<String> name, ByteArray bytes) override;
     int32_t playSound(Ref<String> name) override;
@@ -31,21 +30,9 @@ class Win32Display : public ShellDisplay {
     void paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled);
 
   private:
-    struct Rect {
-        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x0 >= x1 || y0 >= y1; }
-    };
-    static Rect unite(const Rect& a, const Rect& b);
-    void copyRect(const int32_t* frame, const Rect& r);
-
     HWND window_;
-    // The last presented picture, written by the game thread and read by the window thread,
-    // both under `lock_`; the game thread only ever tries the lock, so it never waits.
-    SRWLOCK lock_;
-    std::vector<uint32_t> picture_;
-    int32_t width_ = 0, height_ = 0;
-    // Game thread only: what could not be copied yet because the lock was busy.
-    Rect pending_;
+    // The last presented picture, handed over by the game thread and read by the window thread.
+    FrameCopy frame_;
     std::atomic<bool> toldUnwritable_{false};
 };
 
