@@ -12,7 +12,12 @@
 class Vterrain;
 
 namespace GroundRenderer {
+// A WebAssembly build without threads renders on the calling thread alone.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int32_t kMostThreads = 1;
+#else
 constexpr int32_t kMostThreads = 8;
+#endif
 constexpr int32_t kBandWidth = 16;  // columns per band handed out
 
 // Threads that render (1 to kMostThreads; 1, the start value, renders on the calling thread

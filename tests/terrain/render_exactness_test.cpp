@@ -22,8 +22,17 @@
 #include "vector/swf.h"
 
 namespace {
+#if defined(GREENHOP_DATA_FOLDER)
 constexpr const char* kCourses[] = {"holes_1-3",   "holes_4-6",   "holes_7-9",
                                     "holes_10-12", "holes_13-15", "holes_16-18"};
+
+bool haveFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+#endif
 
 // A small deterministic generator, so that a failure names a reproducible case.
 struct Random {
@@ -128,13 +137,6 @@ void forRandomTurnedViews(const Ref<VpolyTerrain>& terrain, const Ref<Vilib>& im
         view->setHeading(view->getHeading() + random.between(-800, 800));
         check(*view, buffer, pictureOf(*view, buffer));
     }
-}
-
-bool haveFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
 }
 }  // namespace
 
