@@ -237,12 +237,14 @@ const greenhopPage = (() => {
     await new Promise(resolve => setTimeout(resolve, 500));
     const count = Number(params.get('bench')) || 200;
     const result = Module._webBenchTerrain(count);
-    const [min, median, mean] = Array.from(HEAPF64.subarray(result >> 3, (result >> 3) + 3));
+    const [min, median, mean, slowest] =
+      Array.from(HEAPF64.subarray(result >> 3, (result >> 3) + 4));
     page.bench = { width: Module._webGameWidth(), height: Module._webGameHeight(), count,
-                   min, median, mean };
-    const text = `terrain render ${page.bench.width}x${page.bench.height}, ${count} renders: ` +
-                 `min ${min.toFixed(3)} ms, median ${median.toFixed(3)} ms, ` +
-                 `mean ${mean.toFixed(3)} ms`;
+                   min, median, mean, slowest };
+    const text = `terrain render ${page.bench.width}x${page.bench.height}, ${count} renders ` +
+                 `at each of 8 headings: min ${min.toFixed(3)} ms, median ` +
+                 `${median.toFixed(3)} ms, mean ${mean.toFixed(3)} ms; slowest heading's ` +
+                 `median ${slowest.toFixed(3)} ms`;
     benchBox.textContent = text;
     console.log(text);
   }

@@ -56,8 +56,9 @@ class PageClock : public ClockSource {
 char gKeyName[32];
 constexpr int32_t kCtrl = 1, kAltOrMeta = 2;
 
-// Terrain render timings of the bench mode, in milliseconds: minimum, median, mean.
-double gBenchTimes[3];
+// Terrain render timings of the bench mode, in milliseconds: minimum, median, mean, and the
+// median of the slowest heading.
+double gBenchTimes[4];
 }  // namespace
 
 extern "C" {
@@ -140,32 +141,41 @@ EMSCRIPTEN_KEEPALIVE const int32_t* webDecodedPicture(int32_t n) {
     return answer;
 }
 
-// Times `count` full renders of the game's terrain view as the camera stands now (after a quarter
-// as many untimed ones), in batches of
-// ten (the page's clock is coarse); per render, the minimum, median and mean over the batches in
-// milliseconds, or null when there is no terrain view yet.
+// Times full renders of the game's terrain view from where the camera stands, turned to eight
+// headings around the circle: `count` renders per heading (after a quarter as many untimed ones,
+// as the browser compiles hot code a second time, optimised, in the background), in batches of
+// ten as the page's clock is coarse. Per render in milliseconds: the minimum, median and mean
+// over all batches, and the median of the slowest heading; null when there is no terrain view.
 EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
-    constexpr int32_t kBatch = 10;
+    constexpr int32_t kBatch = 10, kHeadings = 8;
     if (!gGame || !gGame->view || count < kBatch) return nullptr;
     Ref<Vterrain> view = gGame->view;
     int32_t width = view->getWidth(), height = view->getHeight();
+    int32_t heading = view->getHeading();
     IntArray target(width * height);
-    // The browser compiles hot code a second time, optimised, in the background: warm up first.
-    for (int32_t i = 0; i < count / 4; ++i)
-        view->render(target, width, height, 0, 0, width, height);
-    std::vector<double> times;
-    for (int32_t i = 0; i < count / kBatch; ++i) {
-        double start = emscripten_get_now();
-        for (int32_t k = 0; k < kBatch; ++k)
-            view->render(target, width, height, 0, 0, width, height);
-        times.push_back((emscripten_get_now() - start) / kBatch);
+    auto render = [&] { view->render(target, width, height, 0, 0, width, height); };
+    for (int32_t i = 0; i < count / 4; ++i) render();
+    std::vector<double> times, slowest;
+    for (int32_t turn = 0; turn < kHeadings; ++turn) {
+        view->setHeading(heading + turn * (0x8000 / kHeadings));
+        std::vector<double> here;
+        for (int32_t i = 0; i < count / kBatch; ++i) {
+            double start = emscripten_get_now();
+            for (int32_t k = 0; k < kBatch; ++k) render();
+            here.push_back((emscripten_get_now() - start) / kBatch);
+        }
+        std::sort(here.begin(), here.end());
+        if (slowest.empty() || here[here.size() / 2] > slowest[slowest.size() / 2]) slowest = here;
+        times.insert(times.end(), here.begin(), here.end());
     }
+    view->setHeading(heading);
     double sum = 0;
     for (double t : times) sum += t;
     std::sort(times.begin(), times.end());
     gBenchTimes[0] = times.front();
     gBenchTimes[1] = times[times.size() / 2];
     gBenchTimes[2] = sum / double(times.size());
+    gBenchTimes[3] = slowest[slowest.size() / 2];
     return gBenchTimes;
 }
 }

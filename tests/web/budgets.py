@@ -7,7 +7,8 @@ figures depend on the machine).
   would send it;
 - title: when the first frame (the title screen) is on the canvas, in ms after navigation
   start, over LOADS fresh loads with the cache off;
-- render: the terrain view's full render at 240 x 320 at the tee of hole 1 (the ?bench mode).
+- render: the terrain view's full render at 240 x 320 from the tee of hole 1, turned to eight
+  headings around the circle (the ?bench mode).
 """
 import gzip
 import os
@@ -61,9 +62,10 @@ def main():
         browser.navigate(server.url('?bench=1000'))
         bench = browser.wait_for('greenhopPage.bench', 60)
         if bench:
-            print(f'render: terrain {bench["width"]}x{bench["height"]}, {bench["count"]} renders: '
-                  f'min {bench["min"]:.3f} ms, median {bench["median"]:.3f} ms, '
-                  f'mean {bench["mean"]:.3f} ms')
+            print(f'render: terrain {bench["width"]}x{bench["height"]}, {bench["count"]} renders '
+                  f'at each of 8 headings: min {bench["min"]:.3f} ms, median '
+                  f'{bench["median"]:.3f} ms, mean {bench["mean"]:.3f} ms; slowest heading\'s '
+                  f'median {bench["slowest"]:.3f} ms')
         else:
             print('render: the bench mode did not report')
             return 1
