@@ -4,6 +4,7 @@
 
 #include "runtime/wrapping.h"
 #include "terrain/height_map.h"
+#include "terrain/poly_terrain.h"
 #include "terrain/texel_math.h"
 
 #if defined(__x86_64__)
@@ -461,12 +462,23 @@ bool GroundCaster::sideBySide() {
 #endif
 
 // Outside the map the region is 0 and the span is left empty, so that the next hit inside the
-// map looks its region up again: the cached texture always belongs to the cached span.
+// map looks its region up again: the cached texture always belongs to the cached span. A pixel
+// that one region covers whole is read from the region cells and becomes the span.
 void GroundCaster::lookUpTexture(const GroundScene& scene, Fixed f, Fixed g) {
     int32_t index = 0;
     span_ = Vpolyn::RegionSpan{};
-    if (scene.regions && uint32_t(f) <= 0xFFFFFF && uint32_t(g) <= 0xFFFFFF)
-        index = scene.regions->findRegion(f, g, cursors_.data(), span_);
+    if (scene.regions && uint32_t(f) <= 0xFFFFFF && uint32_t(g) <= 0xFFFFFF) {
+        int32_t column = f >> 15, row = g >> 15;
+        int32_t cell = scene.regionCells
+                           ? scene.regionCells[row * VpolyTerrain::kCellsWide + column]
+                           : VpolyTerrain::kMixedCell;
+        if (cell != VpolyTerrain::kMixedCell) {
+            index = cell;
+            span_ = Vpolyn::RegionSpan{cell, column * 16, column * 16 + 16, row};
+        } else {
+            index = scene.regions->findRegion(f, g, cursors_.data(), span_);
+        }
+    }
     index &= GroundScene::kIndexSlots - 1;  // an edge word's index field holds 0..63
     texture_ = scene.texture[index];
     filtered_ = scene.filtered[index];

@@ -31,6 +31,7 @@ struct GroundScene {
     Fixed defaultHeight = 0;
     const Vpolyn* regions = nullptr;  // the terrain's polygon; null reads as region 0
     int32_t regionRows = 0;
+    const uint8_t* regionCells = nullptr;      // the terrain's region cells, when it has them
     const int32_t* texture[kIndexSlots] = {};  // 32 x 32 texels per colour index
     bool filtered[kIndexSlots] = {};           // whether that texture is filtered near the eye
     const int32_t* sky = nullptr;              // one colour per row

@@ -121,6 +121,8 @@ void render(Vterrain& view, const IntArray& buffer, int32_t bufferWidth, int32_t
         scene.defaultHeight = terrain->defaultHeight;
         scene.regions = terrain;
         scene.regionRows = terrain->rowCount();
+        if (terrain->regionCells.length() == VpolyTerrain::kRegionCells)
+            scene.regionCells = terrain->regionCells.data();
         gatherTextures(r, *terrain, view.textureLibrary.get());
     }
 

@@ -1,6 +1,7 @@
 #include "terrain/poly_terrain.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "terrain/course_surface.h"
 
@@ -53,6 +54,47 @@ void VpolyTerrain::allocColors(int32_t n) {
     Vpolyn::allocColors(n);
     friction = IntArray(palette_.length());
     bounce = IntArray(palette_.length());
+}
+
+void VpolyTerrain::setup(int32_t width, int32_t height, int32_t edgeCapacity, int32_t colours) {
+    regionCells = ByteArray();
+    Vpolyn::setup(width, height, edgeCapacity, colours);
+}
+
+int32_t VpolyTerrain::finishEdges() {
+    int32_t words = Vpolyn::finishEdges();
+    buildRegionCells();
+    return words;
+}
+
+// Each row is walked span by span with the lookup itself: a cache span holds one answer for every
+// point of the row inside it, so the pixels wholly inside it get its index. Where the lookup
+// gives no span around the point (a boundary passes through its sixteenth of a pixel) that pixel
+// stays mixed and the walk goes on at the next one.
+void VpolyTerrain::buildRegionCells() {
+    regionCells = ByteArray();
+    if (rows_ != kCellsWide || widthFixed_ != Fixed(kCellsWide) << 15) return;
+    ByteArray cells(kRegionCells);
+    if (cells.empty()) return;
+    constexpr int32_t kSixteenths = kCellsWide * 16;
+    std::vector<int32_t> cursors(size_t(rows_), 0);
+    for (int32_t row = 0; row < rows_; ++row) {
+        uint8_t* line = cells.data() + row * kCellsWide;
+        std::fill(line, line + kCellsWide, kMixedCell);
+        for (int32_t xs = 0; xs < kSixteenths;) {
+            RegionSpan span;
+            int32_t index = findRegion(xs << 11, row << 15, cursors.data(), span);
+            if (span.row != row || span.start > xs || xs >= span.end) {
+                xs = (xs / 16 + 1) * 16;
+                continue;
+            }
+            int32_t end = std::min(span.end, kSixteenths);
+            for (int32_t cell = (xs + 15) / 16; cell < end / 16; ++cell)
+                line[cell] = uint8_t(index);
+            xs = end;
+        }
+    }
+    regionCells = cells;
 }
 
 void VpolyTerrain::smooth(ByteArray a, ByteArray b, int32_t count) {

@@ -9,6 +9,10 @@
 //
 // Loading: the vector reader fills the polygon (setup(512, 512, 12110, 48) and the file's shapes),
 // then applySurfaceKey turns the fill colours into surfaces and builds the height map.
+//
+// With the edges finished, every course pixel that one region covers whole keeps that region's
+// index in a table of cells, so that most lookups (the terrain view's, once per ground hit) are
+// one byte; only pixels a boundary passes through need the scan of their row.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,10 @@ class VpolyTerrain : public Vpolyn {
                int32_t x1, int32_t y1) override;
     // The polygon's palette and texture table, plus friction and bounce tables, n entries each.
     void allocColors(int32_t n) override;
+    // The polygon's setup; the region cells are dropped until the edges are finished.
+    void setup(int32_t width, int32_t height, int32_t edgeCapacity, int32_t colours) override;
+    // The polygon's finishEdges, then the region cells of a 512 x 512 course.
+    int32_t finishEdges() override;
 
     // Blurs a (256 x 256) along both axes, using b as scratch. The count has no effect.
     virtual void smooth(ByteArray a, ByteArray b, int32_t count);
@@ -70,10 +78,19 @@ class VpolyTerrain : public Vpolyn {
     // The map as interpolation cells, made with it by buildHeightMap (empty when memory is short).
     Array<HeightCell> heightCells;
 
+    // Per pixel of a 512 x 512 course, row-major: the colour index the region lookup gives every
+    // point of the pixel, or kMixedCell where a boundary passes through it. Made by finishEdges;
+    // empty while filling, for other sizes and when memory is short.
+    static constexpr int32_t kCellsWide = 512;
+    static constexpr int32_t kRegionCells = kCellsWide * kCellsWide;
+    static constexpr uint8_t kMixedCell = 0xFF;
+    ByteArray regionCells;
+
   private:
     static Fixed entry(const IntArray& table, int32_t index) {
         return index >= 0 && index < table.length() ? table[index] : 0;
     }
     // Crossings of polygon rows [first, first + count) as a range of buffer positions.
     void rowsRange(int32_t first, int32_t count, int32_t& begin, int32_t& end) const;
+    void buildRegionCells();
 };

@@ -123,6 +123,27 @@ int32_t firstDifference(const Picture& a, const Picture& b) {
     return p == a.pixels.end() ? -1 : int32_t(p - a.pixels.begin());
 }
 
+// Every pixel the region cells give one index answers that at two opposite corners and a random
+// point, by the plain scan; and most of a course's pixels are whole.
+void expectRegionCellsExact(const VpolyTerrain& terrain, uint32_t seed, const std::string& name) {
+    ASSERT_EQ(terrain.regionCells.length(), VpolyTerrain::kRegionCells) << name;
+    Random random{seed};
+    int32_t wrong = 0, whole = 0;
+    for (int32_t cell = 0; cell < VpolyTerrain::kRegionCells; ++cell) {
+        int32_t index = terrain.regionCells[cell];
+        if (index == VpolyTerrain::kMixedCell) continue;
+        ++whole;
+        Fixed x = (cell % VpolyTerrain::kCellsWide) << 15, y = (cell / VpolyTerrain::kCellsWide)
+                                                               << 15;
+        wrong += referenceRegion(terrain, x, y) != index;
+        wrong += referenceRegion(terrain, x + 0x7FFF, y + 0x7FFF) != index;
+        wrong +=
+            referenceRegion(terrain, x + random.below(0x8000), y + random.below(0x8000)) != index;
+    }
+    EXPECT_EQ(wrong, 0) << name;
+    EXPECT_GT(whole, VpolyTerrain::kRegionCells / 2) << name;
+}
+
 // Views of random sizes and cameras, each after a first render and a turn, as the game renders
 // them; calls check(view, buffer, start) with the picture left by the first render.
 template <typename Check>
@@ -260,6 +281,48 @@ TEST(RenderExactnessTest, RandomCamerasOverEveryCourseFile) {
     }
 #else
     GTEST_SKIP() << "no data folder";
+#endif
+}
+
+// The region cells of generated courses and of every course file, and what becomes of them when
+// the polygon is filled again.
+TEST(RegionLookupTest, RegionCellsAnswerAsThePlainScan) {
+    Ref<Vilib> images = writeTextureLibrary(makeTempFolder());
+    Ref<VpolyTerrain> hills = makeHillyTerrain(images);
+    expectRegionCellsExact(*hills, 1, "hills");
+    Ref<VpolyTerrain> flat = makeFlatTerrain(0x00FF00);
+    ASSERT_EQ(flat->regionCells.length(), VpolyTerrain::kRegionCells);
+    int32_t index = flat->regionCells[0];
+    EXPECT_NE(index, VpolyTerrain::kMixedCell);
+    // One region covers every pixel of a flat course but the last column, where the rows are
+    // closed at x = 8191/16.
+    int32_t whole = 0, lastMixed = 0;
+    for (int32_t cell = 0; cell < VpolyTerrain::kRegionCells; ++cell) {
+        bool last = cell % VpolyTerrain::kCellsWide == VpolyTerrain::kCellsWide - 1;
+        whole += !last && flat->regionCells[cell] == index;
+        lastMixed += last && flat->regionCells[cell] == VpolyTerrain::kMixedCell;
+    }
+    EXPECT_EQ(whole, VpolyTerrain::kRegionCells - VpolyTerrain::kCellsWide);
+    EXPECT_EQ(lastMixed, VpolyTerrain::kCellsWide);
+    // Filling again drops the cells until the edges are finished; other sizes have none.
+    flat->setup(512, 512, 12110, 48);
+    EXPECT_TRUE(flat->regionCells.empty());
+    flat->finishEdges();
+    EXPECT_EQ(flat->regionCells.length(), VpolyTerrain::kRegionCells);
+    flat->setup(256, 512, 12110, 48);
+    flat->finishEdges();
+    EXPECT_TRUE(flat->regionCells.empty());
+#if defined(GREENHOP_DATA_FOLDER)
+    std::string folder = GREENHOP_DATA_FOLDER;
+    if (!haveFile(folder + "golf.bin") || !haveFile(folder + kCourses[0])) return;
+    setBasePath(folder.c_str());
+    Ref<VpolyTerrain> terrain = make<VpolyTerrain>();
+    Ref<Vswf> reader = make<Vswf>();
+    uint32_t seed = 2;
+    for (const char* course : kCourses) {
+        loadCourseFile(terrain, reader, lit(course), images);
+        expectRegionCellsExact(*terrain, seed++, course);
+    }
 #endif
 }
 
