@@ -155,7 +155,8 @@ EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
     IntArray target(width * height);
     auto render = [&] { view->render(target, width, height, 0, 0, width, height); };
     for (int32_t i = 0; i < count / 4; ++i) render();
-    std::vector<double> times, slowest;
+    std::vector<double> times;
+    double slowest = 0;  // the slowest heading's median
     for (int32_t turn = 0; turn < kHeadings; ++turn) {
         view->setHeading(heading + turn * (0x8000 / kHeadings));
         std::vector<double> here;
@@ -165,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
             here.push_back((emscripten_get_now() - start) / kBatch);
         }
         std::sort(here.begin(), here.end());
-        if (slowest.empty() || here[here.size() / 2] > slowest[slowest.size() / 2]) slowest = here;
+        slowest = std::max(slowest, here[here.size() / 2]);
         times.insert(times.end(), here.begin(), here.end());
     }
     view->setHeading(heading);
@@ -175,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
     gBenchTimes[0] = times.front();
     gBenchTimes[1] = times[times.size() / 2];
     gBenchTimes[2] = sum / double(times.size());
-    gBenchTimes[3] = slowest[slowest.size() / 2];
+    gBenchTimes[3] = slowest;
     return gBenchTimes;
 }
 }
