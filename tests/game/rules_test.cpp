@@ -77,19 +77,20 @@ TEST(LaunchSpeeds, ThePutterRollsAndTheOthersRise) {
     }
 }
 
-// From the 3-iron on, each iron carries farther than the next shorter one, at every power from
-// a quarter up. The 1- and 2-irons launch too low to reach past the 3-iron in this air: their
-// longest carries are checked to be below their labels, so that a change of the air that lets
-// them reach shows up here.
-TEST(LaunchSpeeds, IronsCarryInTheirOrder) {
+// Each iron carries farther than the next shorter one, at every power from a quarter up, and
+// at full power its label within 2 yards: the 1- and 2-irons too, whose launch angles are the
+// lowest at which the air lets them reach their labels.
+TEST(LaunchSpeeds, IronsCarryTheirLabelsInTheirOrder) {
     for (int32_t percent = 25; percent <= 100; percent += 5) {
-        for (int32_t club = 2; club + 1 < kIrons; ++club) {
+        for (int32_t club = 0; club + 1 < kIrons; ++club) {
             EXPECT_GT(distanceOf(club, powerOf(percent)), distanceOf(club + 1, powerOf(percent)))
                 << "club " << club << " at " << percent << " %";
         }
     }
-    for (int32_t club : {0, 1}) EXPECT_LT(longestCarry(club), clubTable[club].carry) << club;
-    EXPECT_GE(longestCarry(2), clubTable[2].carry);
+    for (int32_t club = 0; club < kIrons; ++club) {
+        EXPECT_GE(longestCarry(club), clubTable[club].carry) << club;
+        EXPECT_NEAR(distanceOf(club, kFullPower), clubTable[club].carry, 2 * kYard) << club;
+    }
 }
 
 TEST(ClubForDistance, PicksTheShortestIronThatCarriesIt) {
