@@ -181,5 +181,7 @@ bool Golf::mapKey(int32_t k) {
 void Golf::showMessage(Ref<String> text) {
     if (messageText) removeChild(messageText);
     messageText = make<Vtext>(text);
+    // On the panels' teal, so that it reads over water and rough alike.
+    messageText->setFillColor(kPanelColour);
     addCentred(messageText);
 }
