@@ -21,7 +21,6 @@
 class Vilib;
 class Vmenu;
 class Vphob;
-class Vpolyn;
 class VpolyTerrain;
 class Vswf;
 class Vterrain;

@@ -110,6 +110,7 @@ void Hud::turnArrow(int32_t angle) {
 }
 
 void Hud::showResult(Ref<String> text) {
+    if (!resultPanel) return;  // before the game's setup
     if (!text) {
         resultPanel->removeFromParent();
         return;

@@ -261,7 +261,7 @@ void Golf::hitBall() {
     strokes += 1;
     restFrames = 0;
     ballLanded = false;
-    meter.panel->removeFromParent();
+    if (meter.panel) meter.panel->removeFromParent();
     hud.showResult(nullptr);
 
     LaunchSpeeds launch = launchSpeeds(club, power);

@@ -213,6 +213,10 @@ TEST(GamePlay, MeterStoppedByKeyKeepsTheAimAndShowsItsPower) {
     EXPECT_EQ(g.aimHeading, driver.aimAtSwing);
     EXPECT_TRUE(g.meter.panel->hasParent());
     EXPECT_EQ(g.meter.bar->getHeight(), (40 * kFrameRise) >> 16);
+    // The mark stands at the power that carries the 7-iron the 134 yards to the pin.
+    int32_t markPercent = powerForDistance(g.club, g.pinDistance) >> 16;
+    EXPECT_EQ(markPercent, 96);
+    EXPECT_EQ(g.meter.mark->getY() >> 15, PowerMeter::kHeight - markPercent - 1);
     EXPECT_EQ(textOf(g.meter.percent), std::to_string((40 * kFrameRise) >> 16) + "%");
 }
 
