@@ -94,10 +94,11 @@ void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, siz
 }
 // The game's trees are meant to live as long as the process; these targets make a game per input.
 void takeApart(Golf& game) {
-    const Ref<Vsprite> trees[] = {
-        game.aboutPanel, game.golfer,      game.aimLegend,    game.clubMenu,    game.mainMenu,
-        game.mapLegend,  game.messageText, game.map,          game.hudPanel,    game.scorePanel,
-        game.meterPanel, game.view,        game.titlePicture, game.loadingText, game.windArrow};
+    const Ref<Vsprite> trees[] = {game.aboutPanel,   game.golfer,      game.aimLegend,
+                                  game.clubMenu,     game.mainMenu,    game.mapLegend,
+                                  game.messageText,  game.map,         game.hud.root,
+                                  game.scorePanel,   game.meter.panel, game.view,
+                                  game.titlePicture, game.loadingText, game.hud.resultPanel};
     for (const Ref<Vsprite>& tree : trees) dismantle(tree);
     dismantle(Ref<Vsprite>(&game));
 }

@@ -22,6 +22,7 @@ int32_t Golf::stepBall() {
     Fixed x = position->x, y = position->y, z = position->z;
     if (!onCourse(x, z)) return ballOutOfBounds();
 
+    noteLanding(x, z);
     Fixed g = terrain->heightAt(x, z);
     ball->setWorldPosition(x, y, z);
     shadow->setWorldPosition(x, g, z);
@@ -51,9 +52,22 @@ int32_t Golf::stepBall() {
     bool stopped = physics->onGround && v->x == 0 && v->y == 0 && v->z == 0;
     if (stopped || atRest) {
         if (terrain->textureAt(x, z) == SurfaceKind::kWater) return ballInWater();
-        return atRest ? 0 : 1;
+        if (!atRest) return 1;
+        showShotResult(x, z);
+        return 0;
     }
     return 1;
+}
+
+void Golf::noteLanding(Fixed x, Fixed z) {
+    if (ballLanded || !physics->onGround) return;
+    ballLanded = true;
+    carryDistance = groundDistance(lastLie->x, lastLie->z, x, z);
+}
+
+void Golf::showShotResult(Fixed x, Fixed z) {
+    Fixed total = groundDistance(lastLie->x, lastLie->z, x, z);
+    hud.showResult(shotResultText(club, ballLanded ? carryDistance : total, total));
 }
 
 // A ball lying still on water: a penalty stroke, and the next shot from the last lie while the
@@ -65,6 +79,7 @@ int32_t Golf::ballInWater() {
         prepareShot();
         showMap(GameState::kMap);
     }
+    showMessage(lit(kWaterPenalty));
     ball->setWorldPosition(lastLie->x, lastLie->y, lastLie->z);
     prepareShot();
     mapShadow->setPosition(-1000, -1000);
@@ -78,7 +93,7 @@ int32_t Golf::ballOutOfBounds() {
     strokes += 1;
     // Shown as state 5 first, so the map comes up without its legend; state 4 follows below.
     if (state == GameState::kFlight) showMap(GameState::kWater);
-    showMessage(lit("Out of bounds"));
+    showMessage(lit(kOutOfBoundsPenalty));
     ball->setWorldPosition(lastLie->x, lastLie->y, lastLie->z);
     prepareShot();
     state = GameState::kMap;

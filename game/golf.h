@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "game/hud.h"
+#include "game/meter.h"
 #include "game/pictures.h"
 #include "game/tables.h"
 #include "runtime/array.h"
@@ -19,7 +21,6 @@
 class Vilib;
 class Vmenu;
 class Vphob;
-class Vpolyn;
 class VpolyTerrain;
 class Vswf;
 class Vterrain;
@@ -156,6 +157,9 @@ class Golf : public Viewport {
     void startSwing();
     // The golfer's stance for the club in hand.
     void showStance();
+    // Notes the first touch of the ground; at rest, says how far the shot went.
+    void noteLanding(Fixed x, Fixed z);
+    void showShotResult(Fixed x, Fixed z);
     int32_t ballInWater();
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.
@@ -172,14 +176,18 @@ class Golf : public Viewport {
     Ref<Vsprite> mapShadow;
     Ref<Vphob> physics;
     Ref<Vector> lastLie;
+    // The shot in play: the ground distance from the ball to the pin when it was prepared, and
+    // from the last lie to where the ball first touched the ground once it has.
+    Fixed pinDistance = 0;
+    bool ballLanded = false;
+    Fixed carryDistance = 0;
     Fixed cameraHeight = 0;
     int32_t club = 0;
     Ref<VpolyTerrain> terrain;
     Ref<Vsprite> aboutPanel;
     Ref<Vsprite> pin;
     int32_t power = 0;
-    Ref<Vsprite> meterPanel;
-    Ref<Vsprite> meterBar;
+    PowerMeter meter;
     Ref<Vsprite> figureItem;
     Ref<Vsprite> golfer;
     int32_t golferBaseFrame = Picture::kMaleGolfer;  // or Picture::kFemaleGolfer
@@ -192,11 +200,7 @@ class Golf : public Viewport {
     Ref<Vmenu> mapLegend;
     Ref<Vtext> messageText;
     Ref<Vsprite> map;
-    Ref<Vsprite> hudPanel;
-    Ref<Vtext> clubLabel;
-    Ref<Vtext> holeLabel;
-    Ref<Vtext> windLabel;
-    Ref<Vtext> distanceLabel;
+    Hud hud;
     int32_t mapOffsetX = 0;
     int32_t mapOffsetY = 0;
     std::atomic<Fixed> minMapScale{0};
@@ -225,6 +229,4 @@ class Golf : public Viewport {
     int32_t windDirectionTarget = 0;
     Fixed windStrength = 0;
     Fixed windStrengthTarget = 0;
-    Ref<Vpolyn> windArrow;
-    Ref<Vswf> arrowReader;
 };

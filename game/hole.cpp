@@ -5,6 +5,7 @@
 
 #include "game/golf.h"
 #include "game/pictures.h"
+#include "game/rules.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
@@ -137,7 +138,9 @@ void Golf::wipeAcross() {
 }
 
 void Golf::startHole() {
-    holeLabel->setNumber(holeIndex + 1);
+    // The round against par counts the holes finished before this one.
+    hud.showHole(holeIndex + 1, totalStrokes - kPar * holeIndex);
+    hud.showResult(nullptr);
     strokes = 0;
     state = GameState::kAiming;
 
@@ -210,16 +213,8 @@ void Golf::prepareShot() {
     aimHeading = view->getHeading();
     state = GameState::kAiming;
 
-    int64_t dx = int64_t(bx) - pin->getWorldX();
-    int64_t dz = int64_t(bz) - pin->getWorldZ();
-    Fixed d = fixedSqrt((dx * dx + dz * dz) >> 15);
-    pickClubForDistance(d);
-
-    if (club == kPutter && d < clubTable[kPutter].carry) {
-        distanceLabel->setText(lit("Feet "));
-        distanceLabel->setNumber(d / kFoot);
-    } else {
-        distanceLabel->setText(lit("Yards "));
-        distanceLabel->setNumber(d / kYard);
-    }
+    pinDistance = groundDistance(bx, bz, pin->getWorldX(), pin->getWorldZ());
+    pickClubForDistance(pinDistance);
+    hud.showShot(strokes + 1);
+    hud.showDistance(pinDistance, club == kPutter);
 }

@@ -56,6 +56,11 @@ void Golf::hideMap() {
 }
 
 void Golf::closeMap() {
+    // A penalty's message goes with the map it was shown on.
+    if (messageText) {
+        removeChild(messageText);
+        messageText = nullptr;
+    }
     hideMap();
     addChild(view);
     wipeAcross();
@@ -165,10 +170,6 @@ bool Golf::mapKey(int32_t k) {
             if (s > kZoomOutLimit) zoomMap(kZoomOut);
             return true;
         default:
-            if (messageText) {
-                removeChild(messageText);
-                messageText = nullptr;
-            }
             state = GameState::kAiming;
             closeMap();
             return false;
@@ -180,5 +181,7 @@ bool Golf::mapKey(int32_t k) {
 void Golf::showMessage(Ref<String> text) {
     if (messageText) removeChild(messageText);
     messageText = make<Vtext>(text);
+    // On the panels' teal, so that it reads over water and rough alike.
+    messageText->setFillColor(kPanelColour);
     addCentred(messageText);
 }

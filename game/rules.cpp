@@ -56,6 +56,11 @@ const LaunchTable& gameTable() {
 }
 }  // namespace
 
+Fixed groundDistance(Fixed x0, Fixed z0, Fixed x1, Fixed z1) {
+    int64_t dx = int64_t(x1) - x0, dz = int64_t(z1) - z0;
+    return fixedSqrt((dx * dx + dz * dz) >> 15);
+}
+
 RestCount countRest(RestCount count, Fixed distance) {
     if (std::abs(int64_t(distance) - count.lastDistance) >= kNoProgress) return {distance, 0};
     return {count.lastDistance, count.stillSteps + 1};
@@ -75,6 +80,34 @@ const char* holeTitle(int32_t strokes, int32_t holeIndex) {
     }
 }
 
+Ref<String> toParText(int32_t strokesOverPar) {
+    if (strokesOverPar == 0) return lit("E");
+    Ref<StringBuffer> text = make<StringBuffer>();
+    if (strokesOverPar > 0) text->appendChar('+');
+    text->append(strokesOverPar);  // a number below 0 brings its own '-'
+
+    return text->toString();
+}
+
+ShownDistance shownDistance(Fixed distance, bool putter) {
+    if (distance < kFoot) return {"Inches ", int32_t(int64_t(distance) * kInchesPerFoot / kFoot)};
+    if (putter) return {"Feet ", distance / kFoot};
+    return {"Yards ", distance / kYard};
+}
+
+Ref<String> shotResultText(int32_t club, Fixed carry, Fixed total) {
+    Ref<StringBuffer> text = make<StringBuffer>();
+    if (club == kPutter) {
+        ShownDistance roll = shownDistance(total, true);
+        text->append(lit("Putt "))->append(roll.number);
+        text->append(lit(total < kFoot ? " in" : " ft"));
+    } else {
+        text->append(lit("Carry "))->append(carry / kYard)->append(lit(" yd\nTotal "));
+        text->append(total / kYard)->append(lit(" yd"));
+    }
+    return text->toString();
+}
+
 WindVelocity windVelocity(Fixed strength, int32_t direction) {
     Fixed s = mul(strength, kWindSpeedPerStrength);
     return {mul(s, fixedSin(direction)), -mul(s, fixedCos(direction))};
@@ -87,6 +120,14 @@ int32_t risenPower(int32_t power, int32_t frameMs) {
 
 int32_t powerStep(int32_t power) {
     return std::clamp(power >> 15, 0, kTopPowerStep);
+}
+
+int32_t powerForDistance(int32_t club, Fixed distance) {
+    if (club < 0 || club >= kClubCount || distance <= 0) return 0;
+    int64_t full = clubTable[club].carry;
+    // The first step s with carry * s / 200 >= distance.
+    int64_t step = (int64_t(distance) * kTopPowerStep + full - 1) / full;
+    return int32_t(std::min<int64_t>(step, kTopPowerStep)) << 15;
 }
 
 Fixed shotCarry(int32_t club, int32_t power) {

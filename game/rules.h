@@ -10,9 +10,13 @@
 #include "game/tables.h"
 #include "runtime/fixed.h"
 #include "runtime/object.h"
+#include "runtime/string.h"
 
 class Vphob;
 class VpolyTerrain;
+
+// The distance between two ground points (x, z), in the ground plane.
+Fixed groundDistance(Fixed x0, Fixed z0, Fixed x1, Fixed z1);
 
 // A ball whose distance to the pin changes by less than this for kRestSteps steps is at rest.
 constexpr Fixed kNoProgress = 1864;  // about 0.057 units
@@ -49,6 +53,28 @@ constexpr bool dropsInCup(Fixed distanceToPin, Fixed speed) {
 // hole's "Game Over".
 constexpr int32_t kPar = 3;
 const char* holeTitle(int32_t strokes, int32_t holeIndex);
+
+// The score against par as the HUD shows it: "E" when level, "+3" over, "-1" under (a hyphen:
+// the game's fonts hold no other minus).
+Ref<String> toParText(int32_t strokesOverPar);
+
+// What a ball in the water or off the course costs, as the game says it.
+constexpr const char kWaterPenalty[] = "Water: 1 penalty stroke";
+constexpr const char kOutOfBoundsPenalty[] = "Out of bounds: 1 penalty stroke";
+
+// A distance as the HUD reads it: inches under a foot, feet with the putter in hand, yards
+// otherwise; the label ends in the space before the number.
+constexpr int32_t kInchesPerFoot = 12;
+struct ShownDistance {
+    const char* label = "";
+    int32_t number = 0;
+};
+ShownDistance shownDistance(Fixed distance, bool putter);
+
+// The line said when a shot comes to rest, from the ground distances of its first landing and
+// of its rest: "Carry 142 yd" over "Total 171 yd"; a putt only says how far it rolled ("Putt
+// 14 ft", "Putt 8 in").
+Ref<String> shotResultText(int32_t club, Fixed carry, Fixed total);
 
 // The fastest launch (units/s). A carry that a club does not reach at this speed is cut to the
 // carry it reaches at it: the air's drag grows with the cube of the speed, so a low launch angle
@@ -99,6 +125,10 @@ struct FlatShot {
 
 // The half-percent step (0 .. 200) of a meter value in 16.16 percent.
 int32_t powerStep(int32_t power);
+
+// The lowest meter value (16.16 percent, in half-percent steps) whose shotCarry reaches
+// `distance` with the club: the meter's mark for the pin. Full power beyond the club's carry.
+int32_t powerForDistance(int32_t club, Fixed distance);
 
 // The distance a club is meant to go at a meter value: the table carry scaled by the power,
 // truncated. For the irons and the wedge it is the carry; for the putter the roll on the green.

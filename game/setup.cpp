@@ -8,8 +8,6 @@
 #include "text/font.h"
 #include "text/menu.h"
 #include "text/text.h"
-#include "vector/polygon.h"
-#include "vector/swf.h"
 
 namespace {
 const char* fontFileFor(int32_t width, int32_t height) {
@@ -26,12 +24,6 @@ Ref<Vmenu> menuWith(std::initializer_list<const char*> items) {
 
 Ref<Vtext> asText(const Ref<Vsprite>& sprite) {
     return staticRef<Vtext>(sprite);
-}
-
-Ref<Vsprite> band(int32_t y, uint32_t colour) {
-    Ref<Vsprite> sprite = make<Vsprite>();
-    sprite->setSize(24, 25)->setPosition(0, y)->setFillColor(colour);
-    return sprite;
 }
 }  // namespace
 
@@ -73,30 +65,9 @@ void Golf::setupGame() {
     strokesField = asText(scorePanel->addFieldBelow(lit("Strokes: "), 3));
     totalField = asText(scorePanel->addFieldBelow(lit("Score: "), 4));
 
-    hudPanel = make<Vsprite>();
-    hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);
-    holeLabel = asText(hudPanel->addFieldBelow(lit("Hole "), 2));
-    distanceLabel = asText(hudPanel->addFieldBelow(lit("Yards "), 3));
-    clubLabel = asText(hudPanel->addTextBelow(lit("PT-100")));
-    windLabel = asText(hudPanel->addFieldBelow(lit("Wind "), 2));
-
-    windArrow = make<Vpolyn>();
-    windArrow->spare = 0x4000;
-    arrowReader = make<Vswf>();
-    windArrow->setSize(24, 24);
-    Fixed arrowX = windLabel->getX() + toFixed(windLabel->getWidth() - 10);
-    Fixed arrowY = windLabel->getY() - toFixed(smallScreen ? 8 : 6);
-    windArrow->setPositionFixed(arrowX, arrowY);
-    hudPanel->appendChild(windArrow);
+    hud.build(smallScreen, kPanelColour);
     updateWind();
-
-    meterPanel = make<Vsprite>();
-    meterBar = make<Vsprite>();
-    meterPanel->addChild(meterBar);
-    meterPanel->addChild(band(0, 0x80E0E0E0));
-    meterPanel->addChild(band(25, 0x80A0A0A0));
-    meterPanel->addChild(band(50, 0x80606060));
-    meterPanel->addChild(band(75, 0x80202020));
+    meter.build();
 
     aboutPanel = make<Vsprite>();
     aboutPanel->addTextBelowCentred(lit("Greenhop Version 1.06"));

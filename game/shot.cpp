@@ -20,7 +20,6 @@ constexpr Fixed kCameraStep = 2 * kOne;        // up or down per key
 constexpr int32_t kCameraPivot = 512;          // about 5.6 degrees
 constexpr Fixed kMarkerRunLength = 5 * kYard;  // the aim marker starts again after this
 constexpr int32_t kMarkerSpeed = 621;          // raw units per millisecond
-constexpr uint32_t kMeterBarColour = 0xFFFF8040;
 
 bool isSwingKey(int32_t k) {
     return k == GameKey::kAction || k == '5' || k == GameKey::kSpace || k == GameKey::kLineFeed;
@@ -142,9 +141,9 @@ void Golf::startSwing() {
     shadow->setWorldPosition(ball->getWorldX(), ball->getWorldY(), ball->getWorldZ());
     shadow->setMinScale(kBallMinScale);
 
-    int32_t w = getWidth();
-    meterPanel->setPosition((w >> 2) + (w >> 1) - 12, getHeight() - 108);
-    addChild(meterPanel);
+    meter.place(getWidth(), getHeight());
+    meter.showMark(powerForDistance(club, pinDistance));
+    addChild(meter.panel);
 
     physics->setVelocity(0, 0, 0);
     power = 0;
@@ -179,7 +178,7 @@ void Golf::pickClubForDistance(Fixed d) {
 void Golf::selectClub(int32_t index) {
     if (index < 0 || index >= kClubCount) return;
     club = index;
-    clubLabel->setText(clubLabels[index]->substring(2));
+    hud.showClub(clubLabels[index]->substring(2));
     showStance();
 }
 
@@ -206,15 +205,15 @@ void Golf::runClubMenu() {
 
 void Golf::runPowerMeter() {
     int32_t k = nextKey() & 0xFF;
-    if (k == GameKey::kSoftKey2) {
-        removeChild(meterPanel);
+    if (k == GameKey::kSoftKey2 || k == GameKey::kEscape) {
+        removeChild(meter.panel);
         state = GameState::kAiming;
         return;
     }
     int32_t next = risenPower(power, getFrameDuration());
     bool stopKey = isSwingKey(k);
     if (power != 0 && (power >= kFullPower || stopKey)) {
-        removeChild(meterPanel);
+        // The meter stays up through the swing with the power it stopped at; the hit takes it.
         // A meter left to run full sends the ball off line by up to about 11 degrees.
         if (!stopKey) {
             aimHeading =
@@ -224,8 +223,7 @@ void Golf::runPowerMeter() {
         return;
     }
     power = next;
-    int32_t p = next >> 16;
-    meterBar->setSize(24, p)->setPosition(0, 100 - p)->setFillColor(kMeterBarColour);
+    meter.showPower(next);
 }
 
 void Golf::showSwingFrame(int32_t frame) {
@@ -262,6 +260,9 @@ void Golf::hitBall() {
 
     strokes += 1;
     restFrames = 0;
+    ballLanded = false;
+    if (meter.panel) meter.panel->removeFromParent();
+    hud.showResult(nullptr);
 
     LaunchSpeeds launch = launchSpeeds(club, power);
     Fixed h = launch.horizontal, w = launch.vertical;

@@ -74,11 +74,13 @@ TEST(GamePlay, NewGameLaysOutTheFirstHole) {
     EXPECT_EQ(g.pin->getWorldZ(), toFixed(172));
     // 134 yards to the pin: the 7-iron, and the HUD says so.
     EXPECT_EQ(g.club, 6);
-    EXPECT_EQ(textOf(g.clubLabel), "7i-140");
-    EXPECT_EQ(textOf(g.distanceLabel), "Yards ");
-    EXPECT_EQ(g.distanceLabel->getFieldChar(0), '1');
+    EXPECT_EQ(textOf(g.hud.clubLabel), "7i-140");
+    EXPECT_EQ(textOf(g.hud.distanceLabel), "Yards ");
+    EXPECT_EQ(g.hud.distanceLabel->getFieldChar(0), '1');
+    EXPECT_EQ(g.hud.shotLabel->getFieldChar(0), '1');
+    EXPECT_EQ(textOf(g.hud.parLabel), "E");
     EXPECT_TRUE(g.aimLegend->hasParent());
-    EXPECT_TRUE(g.hudPanel->hasParent());
+    EXPECT_TRUE(g.hud.root->hasParent());
     EXPECT_TRUE(g.view->hasParent());
     // The first aim is 1 to 4 degrees off the pin.
     Ref<Vterrain> probe = make<Vterrain>(8, 8, false);
@@ -158,11 +160,11 @@ TEST(GamePlay, ClubMenuPicksByKeyAndZeroKeepsTheClub) {
     Golf& g = run.game();
     EXPECT_TRUE(menuWasShown);
     EXPECT_EQ(g.club, kWedge);
-    EXPECT_EQ(textOf(g.clubLabel), "PW-60");
+    EXPECT_EQ(textOf(g.hud.clubLabel), "PW-60");
     EXPECT_EQ(g.golfer->getFrame(), g.golferBaseFrame);
     EXPECT_FALSE(g.clubMenu->hasParent());
     EXPECT_TRUE(g.aimLegend->hasParent());
-    EXPECT_TRUE(g.hudPanel->hasParent());
+    EXPECT_TRUE(g.hud.root->hasParent());
 }
 
 namespace {
@@ -200,7 +202,8 @@ struct MeterDriver {
 };
 }  // namespace
 
-TEST(GamePlay, MeterStoppedByKeyKeepsTheAim) {
+// The meter stays up through the swing with the power it stopped at.
+TEST(GamePlay, MeterStoppedByKeyKeepsTheAimAndShowsItsPower) {
     GameRun run;
     MeterDriver driver;
     driver.stopAt = 40 * kFrameRise;
@@ -208,8 +211,13 @@ TEST(GamePlay, MeterStoppedByKeyKeepsTheAim) {
     Golf& g = run.game();
     EXPECT_EQ(driver.powerAtStop, 40 * kFrameRise);
     EXPECT_EQ(g.aimHeading, driver.aimAtSwing);
-    EXPECT_FALSE(g.meterPanel->hasParent());
-    EXPECT_EQ(g.meterBar->getHeight(), (40 * kFrameRise) >> 16);
+    EXPECT_TRUE(g.meter.panel->hasParent());
+    EXPECT_EQ(g.meter.bar->getHeight(), (40 * kFrameRise) >> 16);
+    // The mark stands at the power that carries the 7-iron the 134 yards to the pin.
+    int32_t markPercent = powerForDistance(g.club, g.pinDistance) >> 16;
+    EXPECT_EQ(markPercent, 96);
+    EXPECT_EQ(g.meter.mark->getY() >> 15, PowerMeter::kHeight - markPercent - 1);
+    EXPECT_EQ(textOf(g.meter.percent), std::to_string((40 * kFrameRise) >> 16) + "%");
 }
 
 TEST(GamePlay, MeterRunningFullSendsTheShotOffLine) {
@@ -361,7 +369,7 @@ TEST(GamePlay, OutOfBoundsShowsTheMessageAndReplaysFromTheTee) {
             case 3:
                 if (g.state == GameState::kMap && g.messageText) {
                     messageShown =
-                        g.messageText->hasParent() && textOf(g.messageText) == "Out of bounds";
+                        g.messageText->hasParent() && textOf(g.messageText) == kOutOfBoundsPenalty;
                     mapShown = g.map->hasParent() && !g.view->hasParent();
                     strokesThen = g.strokes;
                     r.pressWhenIdle(5);
@@ -461,7 +469,7 @@ TEST(GamePlay, ResumeStartsTheSavedHoleWithTheSavedTotal) {
     Golf& g = run.game();
     EXPECT_EQ(g.holeIndex, 5);
     EXPECT_EQ(g.totalStrokes, 20);
-    EXPECT_EQ(g.holeLabel->getFieldChar(0), '6');
+    EXPECT_EQ(g.hud.holeLabel->getFieldChar(0), '6');
     EXPECT_EQ(g.ball->getWorldX(), toFixed(376));
     EXPECT_STREQ(g.courseName->text(), "holes_4-6");
 }
@@ -815,8 +823,8 @@ TEST(GamePlay, ResizeDuringTheMeterTheClubMenuAndTheFlightIsAppliedBetweenFrames
             case 5:
                 // The running meter moves with the view: bottom right of the smaller view.
                 if (g.getWidth() == 176 && g.state == GameState::kPowerMeter)
-                    meterFollowed = g.meterPanel->getX() == toFixed(44 + 88 - 12) &&
-                                    g.meterPanel->getY() == toFixed(208 - 108);
+                    meterFollowed = g.meter.panel->getX() == toFixed(44 + 88 - 12) &&
+                                    g.meter.panel->getY() == toFixed(208 - 108);
                 if (g.state == GameState::kPowerMeter && g.power > 60 * kFrameRise)
                     r.pressWhenIdle(5), phase = 6;
                 return true;
@@ -973,7 +981,7 @@ TEST(GamePlay, WindArrowShowsTheWindFromTheCamera) {
             g.view->setHeading(c.camera);
             g.state = c.state;
             g.updateWindArrow();
-            shown.push_back(g.windArrow->spare);
+            shown.push_back(g.hud.windArrow->spare);
         }
         g.state = GameState::kAiming;
         return false;

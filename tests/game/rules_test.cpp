@@ -77,19 +77,84 @@ TEST(LaunchSpeeds, ThePutterRollsAndTheOthersRise) {
     }
 }
 
-// From the 3-iron on, each iron carries farther than the next shorter one, at every power from
-// a quarter up. The 1- and 2-irons launch too low to reach past the 3-iron in this air: their
-// longest carries are checked to be below their labels, so that a change of the air that lets
-// them reach shows up here.
-TEST(LaunchSpeeds, IronsCarryInTheirOrder) {
+// Each iron carries farther than the next shorter one, at every power from a quarter up, and
+// at full power its label within 2 yards: the 1- and 2-irons too, whose launch angles are the
+// lowest at which the air lets them reach their labels.
+TEST(LaunchSpeeds, IronsCarryTheirLabelsInTheirOrder) {
     for (int32_t percent = 25; percent <= 100; percent += 5) {
-        for (int32_t club = 2; club + 1 < kIrons; ++club) {
+        for (int32_t club = 0; club + 1 < kIrons; ++club) {
             EXPECT_GT(distanceOf(club, powerOf(percent)), distanceOf(club + 1, powerOf(percent)))
                 << "club " << club << " at " << percent << " %";
         }
     }
-    for (int32_t club : {0, 1}) EXPECT_LT(longestCarry(club), clubTable[club].carry) << club;
-    EXPECT_GE(longestCarry(2), clubTable[2].carry);
+    for (int32_t club = 0; club < kIrons; ++club) {
+        EXPECT_GE(longestCarry(club), clubTable[club].carry) << club;
+        EXPECT_NEAR(distanceOf(club, kFullPower), clubTable[club].carry, 2 * kYard) << club;
+    }
+}
+
+// The meter's mark: the power at which a club is meant to go a distance, which the game's own
+// flight then goes within 2 yards (a putt within 2 feet); beyond the club's carry, full power.
+TEST(PowerForDistance, MarksThePowerThatGoesTheDistance) {
+    struct Case {
+        int32_t club;
+        Fixed distance;
+    };
+    const Case cases[] = {
+        {0, 200 * kYard}, {1, 150 * kYard},     {6, 134 * kYard},      {6, 70 * kYard},
+        {8, 68 * kYard},  {kWedge, 25 * kYard}, {kPutter, 30 * kFoot}, {kPutter, 7 * kFoot},
+    };
+    for (const Case& c : cases) {
+        int32_t power = powerForDistance(c.club, c.distance);
+        EXPECT_GT(power, 0) << c.club;
+        EXPECT_LT(power, kFullPower) << c.club;
+        EXPECT_GE(shotCarry(c.club, power), c.distance) << c.club;
+        EXPECT_LT(shotCarry(c.club, power - (1 << 15)), c.distance) << c.club;
+        Fixed unit = c.club == kPutter ? kFoot : kYard;
+        EXPECT_NEAR(distanceOf(c.club, power), c.distance, 2 * unit) << c.club << " " << c.distance;
+    }
+    EXPECT_EQ(powerForDistance(6, 70 * kYard), kFullPower / 2);
+    EXPECT_EQ(powerForDistance(6, clubTable[6].carry), kFullPower);
+    EXPECT_EQ(powerForDistance(6, clubTable[6].carry + 1), kFullPower);
+    EXPECT_EQ(powerForDistance(kPutter, 0), 0);
+}
+
+TEST(ShownDistance, InchesUnderAFootFeetWithThePutterElseYards) {
+    struct Case {
+        Fixed distance;
+        bool putter;
+        const char* label;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {0, true, "Inches ", 0},
+        {kFoot - 1, true, "Inches ", 11},
+        {kFoot - 1, false, "Inches ", 11},
+        {kFoot * 8 / kInchesPerFoot + 1, true, "Inches ", 8},
+        {kFoot, true, "Feet ", 1},
+        {kFoot, false, "Yards ", 0},
+        {150 * kFoot, true, "Feet ", 150},  // beyond the putter's 100 feet, still feet
+        {134 * kYard + kYard - 1, false, "Yards ", 134},
+    };
+    for (const Case& c : cases) {
+        ShownDistance shown = shownDistance(c.distance, c.putter);
+        EXPECT_STREQ(shown.label, c.label) << c.distance;
+        EXPECT_EQ(shown.number, c.number) << c.distance;
+    }
+}
+
+TEST(ShotResultText, SaysCarryAndTotalOrThePutt) {
+    EXPECT_STREQ(shotResultText(6, 142 * kYard, 171 * kYard + 5)->text(),
+                 "Carry 142 yd\nTotal 171 yd");
+    EXPECT_STREQ(shotResultText(kWedge, kYard - 1, kYard)->text(), "Carry 0 yd\nTotal 1 yd");
+    EXPECT_STREQ(shotResultText(kPutter, 0, 14 * kFoot)->text(), "Putt 14 ft");
+    EXPECT_STREQ(shotResultText(kPutter, 0, kFoot * 8 / kInchesPerFoot + 1)->text(), "Putt 8 in");
+}
+
+TEST(ToParText, LevelOverAndUnder) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "E"}, {3, "+3"}, {-1, "-1"}, {12, "+12"}, {-10, "-10"}};
+    for (const auto& [over, text] : cases) EXPECT_STREQ(toParText(over)->text(), text) << over;
 }
 
 TEST(ClubForDistance, PicksTheShortestIronThatCarriesIt) {

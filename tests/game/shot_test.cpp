@@ -2,6 +2,7 @@
 // surface, and just the sprites and texts the operations touch.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/golf.h"
@@ -73,16 +74,15 @@ class BareGame : public ::testing::Test {
         useCourse(2, 9830, 2048);
         g->view = make<Vterrain>(240, 320, true);
         g->view->terrain = g->terrain;
-        for (Ref<Vsprite>* s :
-             {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin, &g->golfer, &g->meterPanel,
-              &g->meterBar, &g->map, &g->scorePanel, &g->hudPanel})
+        for (Ref<Vsprite>* s : {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin,
+                                &g->golfer, &g->map, &g->scorePanel})
             *s = make<Vsprite>();
-        for (Ref<Vtext>* t : {&g->clubLabel, &g->distanceLabel, &g->scoreTitle, &g->holeResultText,
-                              &g->strokesField, &g->totalField})
+        for (Ref<Vtext>* t : {&g->scoreTitle, &g->holeResultText, &g->strokesField, &g->totalField})
             *t = make<Vtext>(lit(""));
         g->strokesField->setFieldWidth(3);
         g->totalField->setFieldWidth(4);
-        g->distanceLabel->setFieldWidth(3);
+        g->hud.build(false, Golf::kPanelColour);
+        g->meter.build();
         g->aimLegend = make<Vmenu>();
         g->mapLegend = make<Vmenu>();
         g->clubMenu = make<Vmenu>();
@@ -147,7 +147,7 @@ TEST_F(BareGame, AutomaticClubFollowsTheCarryTable) {
         useCourse(c.kind, 9830, 2048);
         g->pickClubForDistance(c.distance);
         EXPECT_EQ(g->club, c.club) << c.distance << " kind " << c.kind;
-        std::string label = g->clubLabel->getText()->text();
+        std::string label = g->hud.clubLabel->getText()->text();
         EXPECT_EQ(label, std::string(clubLabels[c.club]->text() + 2)) << c.distance;
         EXPECT_EQ(g->golfer->getFrame(),
                   Picture::kMaleGolfer + (c.club == kPutter ? GolferFrame::kPutterStance : 0))
@@ -246,11 +246,11 @@ TEST_F(BareGame, FirstMeterStepNeverStopsAndLaterKeysStopWithoutError) {
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
     EXPECT_EQ(g->power, kFrameRise);
-    EXPECT_EQ(g->meterBar->getHeight(), 0);
+    EXPECT_EQ(g->meter.bar->getHeight(), 0);
     g->runPowerMeter();
     EXPECT_EQ(g->power, 2 * kFrameRise);
-    EXPECT_EQ(g->meterBar->getHeight(), 1);
-    EXPECT_EQ(g->meterBar->getY(), toFixed(99));
+    EXPECT_EQ(g->meter.bar->getHeight(), 1);
+    EXPECT_EQ(g->meter.bar->getY(), toFixed(99));
     for (int32_t key : {GameKey::kAction, int32_t('5'), GameKey::kSpace, GameKey::kLineFeed}) {
         g->state = GameState::kPowerMeter;
         g->power = 10 * kFrameRise;
@@ -299,14 +299,56 @@ TEST_F(BareGame, MeterRisesAtMostFiftyMillisecondsAFrameAndKeySixCancels) {
     g->runPowerMeter();
     EXPECT_EQ(g->state, GameState::kPowerMeter);
     EXPECT_EQ(g->power, kFullPower);
-    g->addChild(g->meterPanel);
-    g->aimHeading = 77;
-    g->keyPressed(GameKey::kSoftKey2);
-    g->runPowerMeter();
-    EXPECT_EQ(g->state, GameState::kAiming);
-    EXPECT_FALSE(g->meterPanel->hasParent());
-    EXPECT_EQ(g->aimHeading, 77);
-    EXPECT_EQ(g->strokes, 0);
+    // The second soft key and Escape call the swing off alike.
+    for (int32_t key : {GameKey::kSoftKey2, GameKey::kEscape}) {
+        g->state = GameState::kPowerMeter;
+        g->addChild(g->meter.panel);
+        g->aimHeading = 77;
+        g->keyPressed(key);
+        g->runPowerMeter();
+        EXPECT_EQ(g->state, GameState::kAiming) << key;
+        EXPECT_FALSE(g->meter.panel->hasParent()) << key;
+        EXPECT_EQ(g->aimHeading, 77) << key;
+        EXPECT_EQ(g->strokes, 0) << key;
+    }
+}
+
+// A shot that comes to rest says how far it went: carry and total in yards, a putt's roll in
+// feet; the next hit takes the line away.
+TEST_F(BareGame, ShotAtRestSaysItsCarryAndTotal) {
+    struct Case {
+        int32_t club;
+        int32_t kind;  // the surface of the whole course
+        Fixed friction, bounce;
+    };
+    const Case cases[] = {{8, 2, 9830, 2048}, {kPutter, 4, 9830, 0}};
+    for (const Case& c : cases) {
+        useCourse(c.kind, c.friction, c.bounce);
+        placeBall(toFixed(100), toFixed(500));
+        g->physics = make<Vphob>();
+        g->physics->setTerrain(g->terrain);
+        g->club = c.club;
+        g->power = kFullPower / 2;
+        g->aimHeading = 0;
+        g->windStrength = 0;
+        g->frameDuration = 16;
+        g->hitBall();
+        EXPECT_FALSE(g->hud.resultPanel->hasParent());
+        Fixed landing = 0;
+        int32_t frames = 0;
+        while (g->stepBall() == 1 && ++frames < 2000)
+            if (landing == 0 && g->physics->onGround)
+                landing = toFixed(500) - g->physics->position->z;
+        ASSERT_TRUE(g->hud.resultPanel->hasParent()) << c.club;
+        Fixed total = toFixed(500) - g->physics->position->z;
+        std::string expected = c.club == kPutter
+                                   ? "Putt " + std::to_string(total / kFoot) + " ft"
+                                   : "Carry " + std::to_string(landing / kYard) + " yd\nTotal " +
+                                         std::to_string(total / kYard) + " yd";
+        EXPECT_EQ(std::string(g->hud.resultText->getText()->text()), expected);
+        g->hitBall();
+        EXPECT_FALSE(g->hud.resultPanel->hasParent());
+    }
 }
 
 TEST_F(BareGame, CameraPivotsOnlyPastFiveAndAHalfDegrees) {
@@ -442,6 +484,9 @@ TEST_F(BareGame, BallStoppingOnWaterIsPenalisedAtOnce) {
     EXPECT_LT(steps, 10);
     EXPECT_EQ(g->state, GameState::kWater);
     EXPECT_EQ(g->strokes, 1);
+    ASSERT_TRUE(g->messageText);
+    EXPECT_STREQ(g->messageText->getText()->text(), kWaterPenalty);
+    EXPECT_TRUE(g->messageText->hasParent());
     EXPECT_EQ(g->mapShadow->getX(), toFixed(-1000));
     EXPECT_EQ(g->ball->getWorldX(), toFixed(100));
     EXPECT_EQ(g->ball->getWorldZ(), toFixed(400));
@@ -466,7 +511,7 @@ TEST_F(BareGame, BallLeavingTheCourseOnEitherSideIsReplayedWithTheMessage) {
         EXPECT_EQ(g->state, GameState::kMap);
         EXPECT_EQ(g->strokes, 2);
         ASSERT_TRUE(g->messageText);
-        EXPECT_STREQ(g->messageText->getText()->text(), "Out of bounds");
+        EXPECT_STREQ(g->messageText->getText()->text(), kOutOfBoundsPenalty);
         EXPECT_TRUE(g->messageText->hasParent());
         EXPECT_EQ(g->ball->getWorldX(), toFixed(100));
         EXPECT_EQ(g->ball->getWorldZ(), toFixed(400));
