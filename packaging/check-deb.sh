@@ -15,13 +15,15 @@ trap 'umount "$root/proc" 2>/dev/null; umount "$root/tmp/.X11-unix" 2>/dev/null 
 chroot "$root" apt-get update -qq
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/greenhop.deb
 chroot "$root" id player >/dev/null 2>&1 || chroot "$root" useradd -m player
-chroot "$root" su player -c 'greenhopmob --version && greenhopmob --headless --autoplay --holes 1 &&
+# As the player logs in: the program is in /usr/games, on a login's PATH.
+chroot "$root" su - player -c 'test "$(command -v greenhopmob)" = /usr/games/greenhopmob &&
+    greenhopmob --version && greenhopmob --headless --autoplay --holes 1 &&
     test "$(stat -c %s ~/.local/share/greenhop/greenhop)" = 10'
 if [ -n "${DISPLAY:-}" ] && [ -d /tmp/.X11-unix ]; then
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     status=0
-    chroot "$root" su player -c "DISPLAY=$DISPLAY SDL_AUDIODRIVER=dummy timeout 5 greenhopmob" || status=$?
+    chroot "$root" su - player -c "DISPLAY=$DISPLAY SDL_AUDIODRIVER=dummy timeout 5 greenhopmob" || status=$?
     [ "$status" = 124 ] || { echo "the window did not stay open (status $status)"; exit 1; }
 fi
 echo "the package installs and plays on Debian 12"

@@ -3,9 +3,10 @@
 #     cmake --install build-test --prefix /usr/local
 #     cd build-test && cpack -G DEB
 #
-# The program goes to bin/, its data to share/greenhop/ (the program looks there, relative to
-# itself, when its data is not beside it), and the desktop file, metainfo, icons, man page and
-# licence where the desktop expects them.
+# The program goes to games/ under /usr (the package) and to bin/ under any other prefix, its
+# data to share/greenhop/ (the program looks there, relative to itself, when its data is not
+# beside it), and the desktop file, metainfo, icons, man page, changelog and licence where the
+# desktop and Debian expect them.
 if(WIN32 OR EMSCRIPTEN OR NOT TARGET greenhopmob)
   return()
 endif()
@@ -25,6 +26,24 @@ list(TRANSFORM GREENHOP_DATA_FILES PREPEND ${GREENHOP_OUT}/ OUTPUT_VARIABLE data
 configure_file(${packaging}/${GREENHOP_APP_ID}.metainfo.xml.in
                ${packed}/${GREENHOP_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/greenhopmob.6 ${packed}/greenhopmob.6 @ONLY)
+configure_file(${packaging}/changelog ${packed}/changelog COPYONLY)
+file(STRINGS ${packed}/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^greenhop \\(${GREENHOP_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog must begin with the entry of version ${GREENHOP_VERSION}")
+endif()
+
+# The man page and the changelog go compressed, as Debian wants them (-n: no name or time
+# stamp in the file, so every build packs the same bytes).
+find_program(GZIP gzip REQUIRED)
+foreach(doc greenhopmob.6 changelog)
+  add_custom_command(
+      OUTPUT ${packed}/${doc}.gz
+      COMMAND ${GZIP} -9nkf ${packed}/${doc}
+      DEPENDS ${packed}/${doc}
+      VERBATIM)
+  list(APPEND packed_docs ${packed}/${doc}.gz)
+endforeach()
+add_custom_target(greenhop_packed_docs ALL DEPENDS ${packed_docs})
 
 # The metainfo's screenshot, taken by the headless game.
 add_custom_command(
@@ -37,7 +56,31 @@ add_custom_command(
     VERBATIM)
 add_custom_target(greenhop_screenshot ALL DEPENDS ${GREENHOP_OUT}/screenshots/first-tee.png)
 
-install(TARGETS greenhopmob RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program's folder. Left empty it is chosen when installing: games/ under /usr, as Debian
+# keeps games (the package: CPack installs with the prefix /usr), bin/ under any other prefix
+# (~/.local, /usr/local, /opt/...), where the desktop file's bare command is on the user's PATH.
+# One build thus gives both, and from either folder the data is ../share/greenhop/.
+set(GREENHOP_INSTALL_BINDIR "" CACHE STRING
+    "The program's folder under the install prefix (empty: games under /usr, else bin)")
+if(GREENHOP_INSTALL_BINDIR)
+  set(program_dir ${GREENHOP_INSTALL_BINDIR})
+else()
+  install(CODE [[
+    if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+      set(greenhop_program_dir games)
+    else()
+      set(greenhop_program_dir bin)
+    endif()]])
+  # Left for the install script to expand, after the code above has set it.
+  set(program_dir "\${greenhop_program_dir}")
+endif()
+install(TARGETS greenhopmob RUNTIME DESTINATION ${program_dir})
+# Stripped as Debian strips its programs: also without the compilers' notes (.comment, .note).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_dir}/greenhopmob\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${data_paths} DESTINATION ${GREENHOP_DATA_DIR})
 install(FILES ${packaging}/${GREENHOP_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -48,7 +91,8 @@ foreach(size 16 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME greenhopmob.png)
 endforeach()
-install(FILES ${packed}/greenhopmob.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${packed}/greenhopmob.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${packed}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/greenhop)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/greenhop
         RENAME copyright)
 
@@ -58,9 +102,11 @@ set(CPACK_PACKAGE_VERSION ${GREENHOP_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Greenhop developers")
 set(CPACK_PACKAGE_CONTACT "The Greenhop developers <games@greenhop.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "golf game of eighteen short holes")
+# Lines of at most 80 columns, as Debian's package tools show them.
 set(CPACK_PACKAGE_DESCRIPTION "Aim in a perspective view of the course, pick one of eleven clubs
-and stop a rising power meter; the ball flies, bounces and rolls over fairways, sand, water
-and hills. Eighteen par-3 holes, wind, an overhead map, keyboard, mouse and game controller.")
+and stop a rising power meter; the ball flies, bounces and rolls over
+fairways, sand, water and hills. Eighteen par-3 holes, wind, an overhead
+map, keyboard, mouse and game controller.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

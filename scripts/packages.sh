@@ -24,7 +24,7 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotoo
                g++-mingw-w64-x86-64 wine64 clang libclang-rt-14-dev unzip
                "${WEB_PACKAGES[@]}" chromium python3-websocket)
 # The desktop installation's checks: the window's icon and title (x11-utils), the desktop file,
-# the metainfo, the icons' sizes and the man page.
-TEST_PACKAGES+=(x11-utils desktop-file-utils appstream file groff-base)
+# the metainfo, the icons' sizes, the man page and the Debian package (lintian).
+TEST_PACKAGES+=(x11-utils desktop-file-utils appstream file groff-base lintian)
 # The format check.
 TEST_PACKAGES+=(clang-format git)

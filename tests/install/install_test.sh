@@ -13,6 +13,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 share=$prefix/share
+# Under a prefix other than /usr the program goes to bin/, on the user's PATH.
+[ -x "$prefix/bin/greenhopmob" ] && [ ! -e "$prefix/games" ] || fail "the program is not in bin/"
 app=org.greenhop.Greenhop
 
 # What the desktop sees.
@@ -25,9 +27,9 @@ for size in 16 24 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x${size}/apps/greenhopmob.png
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$icon")"
 done
-warnings=$(groff -man -Tutf8 -ww -z "$share/man/man6/greenhopmob.6" 2>&1)
+warnings=$(zcat "$share/man/man6/greenhopmob.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "man page: $warnings"
-grep -q '^\.SH ENVIRONMENT' "$share/man/man6/greenhopmob.6" || fail "man page sections"
+zgrep -q '^\.SH ENVIRONMENT' "$share/man/man6/greenhopmob.6.gz" || fail "man page sections"
 grep -q 'MIT License' "$share/doc/greenhop/copyright" || fail "licence"
 grep -q 'DejaVu' "$share/doc/greenhop/copyright" || fail "font licence"
 
