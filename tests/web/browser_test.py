@@ -296,9 +296,6 @@ def app(server, game):
         browser.viewport(480, 640)
         browser.send('Runtime.enable')
         browser.send('Log.enable')
-        # As a browser allows a page in front (headless Chromium asks nobody, so it refuses).
-        browser.send('Browser.grantPermissions', permissions=['wakeLockScreen'],
-                     origin=f'http://127.0.0.1:{server.port}')
         browser.send('Page.enable')
         browser.send('Page.addScriptToEvaluateOnNewDocument', source=FAKE_PAD)
         browser.navigate(server.url())
@@ -354,7 +351,7 @@ def app(server, game):
         check(browser.wait_for("document.visibilityState === 'hidden'", 5), 'the page is hidden')
         time.sleep(0.3)
         before = browser.evaluate('greenhopPage.stateLine()')
-        time.sleep(2.0)  # longer than the meter takes to run full
+        time.sleep(2.0)  # a hidden page still gets (fewer) turns: the meter would go on
         during = browser.evaluate('greenhopPage.stateLine()')
         check(before == during and during.startswith('state=11 '),
               f'hidden, the game stands still ({before} / {during})')
