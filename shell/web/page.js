@@ -194,14 +194,23 @@ const greenhopPage = (() => {
     }
   }
   // Every file of the page is kept by the service worker, so that a page visited once starts
-  // without the network. Registered once the page has all its files, so that a new build's
-  // worker (which takes over at once) never mixes two builds' files in one start.
+  // without the network. Registered once the page has all its files; a new build's worker then
+  // takes over at once (a page that starts later gets the new build's files, never a mixture).
   page.offline = 'not kept';
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !isSecureContext) return;
-    navigator.serviceWorker.register('service-worker.js').then(
-        () => navigator.serviceWorker.ready.then(() => { page.offline = 'kept'; }),
-        error => console.warn(`Greenhop is not kept for offline play (${error.message}).`));
+    const takeOver = worker => worker && worker.postMessage('take over');
+    navigator.serviceWorker.register('service-worker.js').then(registration => {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') takeOver(worker);
+        });
+      });
+      return navigator.serviceWorker.ready;
+    }).then(() => { page.offline = 'kept'; },
+            error => console.warn(`Greenhop is not kept for offline play (${error.message}).`));
   }
 
   // --- The game's calls -------------------------------------------------------------------

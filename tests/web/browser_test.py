@@ -305,7 +305,7 @@ def app(server, game):
               'a service worker keeps the page and controls it')
         files = browser.evaluate('caches.keys().then(k => caches.open(k[0])).then(c => c.keys())'
                                  '.then(r => r.map(q => new URL(q.url).pathname.slice(1)))')
-        page_files = [''] + [n for n in os.listdir(server.folder) if n != 'service-worker.js']
+        page_files = [n for n in os.listdir(server.folder) if n != 'service-worker.js']
         check(sorted(files or []) == sorted(page_files),
               f'it keeps every file of the page ({sorted(files or [])})')
         errors = browser.send('Page.getInstallabilityErrors')['installabilityErrors']
@@ -379,10 +379,10 @@ def app(server, game):
               f'a new build replaces the old cache {old_cache} '
               f'({browser.evaluate("caches.keys()")})')
 
-        # Offline: the server is gone; the page starts from the cache and the computer player
-        # plays hole 1 to the end.
+        # Offline: the server is gone; the page (by its folder's address) starts from the cache
+        # and the computer player plays hole 1 to the end.
         server.close()
-        browser.navigate(server.url('?autoplay=1'))
+        browser.navigate(f'http://127.0.0.1:{server.port}/?autoplay=1')
         check(browser.wait_for("greenhopPage.log.some(l => l.startsWith('hole 1 strokes'))",
                                120),
               f'offline, the reloaded page plays a whole hole ({browser.evaluate("greenhopPage.log")})')
