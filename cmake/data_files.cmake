@@ -9,6 +9,9 @@ set(GREENHOP_ARROW_FILE arrow)
 set(GREENHOP_SOUND_FILES hit swing incup water music)
 set(GREENHOP_DATA_FILES ${GREENHOP_LIBRARY_FILE} ${GREENHOP_FONT_FILES} ${GREENHOP_HELP_FILE}
     ${GREENHOP_COURSE_FILES} ${GREENHOP_ARROW_FILE} ${GREENHOP_SOUND_FILES})
+# The web page's icons, drawn by greenhop-icons into the icon folder (bin/icons) beside the
+# program's own.
+set(GREENHOP_WEB_ICONS favicon.ico greenhop-192.png greenhop-512.png greenhop-maskable-512.png)
 
 # The same lists for the shell scripts that run on a build (scripts/fuzz seeds from them).
 string(REPLACE ";" " " _fonts "${GREENHOP_FONT_FILES}")

@@ -78,3 +78,64 @@ void stylusUpMessage(Viewport* view, int32_t x, int32_t y, bool pixelDoubling) {
     setStylus(view, x, y, pixelDoubling);
     view->keyReleased(GameKey::kAction);
 }
+
+namespace {
+struct PadBinding {
+    PadButton button;
+    int32_t virtualKey;
+};
+constexpr PadBinding kPadBindings[] = {
+    {PadButton::kDpadLeft, vk::kLeft},
+    {PadButton::kDpadRight, vk::kRight},
+    {PadButton::kDpadUp, vk::kUp},
+    {PadButton::kDpadDown, vk::kDown},
+    {PadButton::kA, vk::kReturn},      // action
+    {PadButton::kB, vk::kEscape},      // back
+    {PadButton::kX, '1'},              // club menu
+    {PadButton::kY, '7'},              // map
+    {PadButton::kBack, '0'},           // key list
+    {PadButton::kStart, '9'},          // main menu
+    {PadButton::kLeftShoulder, '1'},   // map zoom in
+    {PadButton::kRightShoulder, '3'},  // map zoom out
+};
+}  // namespace
+
+int32_t virtualKeyForPadButton(PadButton button) {
+    for (const PadBinding& b : kPadBindings)
+        if (b.button == button) return b.virtualKey;
+    return 0;
+}
+
+int32_t stickArrow(int32_t held, int32_t value, int32_t negative, int32_t positive) {
+    if (value <= -kStickOn) return negative;
+    if (value >= kStickOn) return positive;
+    if ((held == negative && value > -kStickOff) || (held == positive && value < kStickOff))
+        return 0;
+    return held;
+}
+
+void changeHeldArrow(Viewport* view, int32_t held, int32_t wanted) {
+    if (wanted == held) return;
+    if (held) keyUpMessage(view, held);
+    if (wanted) desktopKeyDownMessage(view, wanted);
+}
+
+void PolledPad::update(Viewport* view, uint32_t buttons, int32_t stickX, int32_t stickY) {
+    for (int32_t b = 0; b < kPadButtonCount; ++b) {
+        const uint32_t bit = 1u << b;
+        if ((buttons ^ buttons_) & bit) {
+            int32_t key = virtualKeyForPadButton(PadButton(b));
+            if (buttons & bit)
+                desktopKeyDownMessage(view, key);
+            else
+                keyUpMessage(view, key);
+        }
+    }
+    buttons_ = buttons & ((1u << kPadButtonCount) - 1);
+    int32_t x = stickArrow(stickX_, stickX, vk::kLeft, vk::kRight);
+    changeHeldArrow(view, stickX_, x);
+    stickX_ = x;
+    int32_t y = stickArrow(stickY_, stickY, vk::kUp, vk::kDown);
+    changeHeldArrow(view, stickY_, y);
+    stickY_ = y;
+}

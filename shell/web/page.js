@@ -77,6 +77,7 @@ const greenhopPage = (() => {
     }
   }
   page.decodedSounds = () => Array.from(sounds.keys()).sort();
+  page.soundState = () => (audio ? audio.state : 'none');
   // Browsers start sound only after the player has touched or typed.
   function unlockAudio() {
     if (audio && audio.state === 'suspended') audio.resume();
@@ -135,6 +136,81 @@ const greenhopPage = (() => {
     addEventListener('resize', resized);
     addEventListener('orientationchange', resized);
     if (window.visualViewport) visualViewport.addEventListener('resize', resized);
+    document.addEventListener('visibilitychange', visibilityChanged);
+    visibilityChanged();
+  }
+
+  // --- Like an app: paused while hidden, the screen kept on during a hole, kept offline -------
+  // A hidden page pauses the game (its clock stops at its next frame) and its sound, as the
+  // desktop game does while its window is not in front.
+  let soundBeforeHidden = false;
+  function visibilityChanged() {
+    const hidden = document.visibilityState === 'hidden';
+    page.hidden = hidden;
+    if (page.running) Module._webPageHidden(hidden ? 1 : 0);
+    if (audio && hidden) {
+      soundBeforeHidden = audio.state === 'running';
+      if (soundBeforeHidden) audio.suspend();
+    } else if (audio && soundBeforeHidden) {
+      audio.resume();
+    }
+    updateWakeLock();
+  }
+  // The screen stays on while a hole is in play and the page is shown, where the browser
+  // allows it; a hidden page loses the lock and asks again when shown.
+  let inPlay = false, wakeLock = null, askingForLock = false;
+  page.wakeLock = 'none';
+  const lockWanted = () => inPlay && page.running && document.visibilityState === 'visible';
+  page.inPlay = playing => {
+    inPlay = playing;
+    updateWakeLock();
+  };
+  async function updateWakeLock() {
+    if (!navigator.wakeLock) {
+      page.wakeLock = 'unsupported';
+      return;
+    }
+    if (lockWanted() && !wakeLock && !askingForLock) {
+      askingForLock = true;
+      try {
+        const lock = await navigator.wakeLock.request('screen');
+        wakeLock = lock;
+        page.wakeLock = 'held';
+        lock.addEventListener('release', () => {
+          if (wakeLock !== lock) return;
+          wakeLock = null;
+          page.wakeLock = 'released';
+        });
+      } catch (error) {
+        page.wakeLock = `refused (${error.name})`;
+      }
+      askingForLock = false;
+    }
+    if (!lockWanted() && wakeLock) {
+      const lock = wakeLock;
+      wakeLock = null;
+      page.wakeLock = 'released';
+      lock.release().catch(() => {});
+    }
+  }
+  // Every file of the page is kept by the service worker, so that a page visited once starts
+  // without the network. Registered once the page has all its files; a new build's worker then
+  // takes over at once (a page that starts later gets the new build's files, never a mixture).
+  page.offline = 'not kept';
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !isSecureContext) return;
+    const takeOver = worker => worker && worker.postMessage('take over');
+    navigator.serviceWorker.register('service-worker.js').then(registration => {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') takeOver(worker);
+        });
+      });
+      return navigator.serviceWorker.ready;
+    }).then(() => { page.offline = 'kept'; },
+            error => console.warn(`Greenhop is not kept for offline play (${error.message}).`));
   }
 
   // --- The game's calls -------------------------------------------------------------------
@@ -175,6 +251,7 @@ const greenhopPage = (() => {
   };
   page.ended = () => {
     page.running = false;
+    updateWakeLock();
     page.finished = true;
     canvas.style.display = 'none';
     progress.style.display = 'none';
@@ -265,6 +342,7 @@ const greenhopPage = (() => {
         decodeSounds(files);
         page.running = true;
         listen();
+        keepForOffline();
         Module.removeRunDependency('data files');
         if (benchMode) runBench();
       }, error => fail(error.message));

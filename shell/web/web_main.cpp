@@ -18,6 +18,7 @@
 #include "shell/options.h"
 #include "shell/web/web_autoplay.h"
 #include "shell/web/web_display.h"
+#include "shell/web/web_gamepad.h"
 #include "shell/web/web_keys.h"
 #include "terrain/terrain_view.h"
 
@@ -34,6 +35,28 @@ void yieldToPage(int32_t milliseconds) {
     gLastYield = emscripten_get_now();
 }
 
+// The page's hidden state (webPageHidden) and whether the page was told that a hole is in play.
+bool gPageHidden = false;
+int32_t gToldInPlay = -1;
+// How often a hidden page's game looks whether it is shown again (browsers wake hidden pages
+// seldom anyway).
+constexpr int32_t kHiddenPollMs = 250;
+
+// Lets the page hold the screen on while a hole is in play (not on the title or in the menu).
+EM_JS(void, pageInPlay, (int32_t playing), { greenhopPage.inPlay(playing > 0); });
+
+void tellInPlay() {
+    bool playing =
+        gGame && gGame->state != GameState::kTitle && gGame->state != GameState::kMainMenu;
+    if (int32_t(playing) == gToldInPlay) return;
+    gToldInPlay = int32_t(playing);
+    pageInPlay(gToldInPlay);
+}
+
+// The page's milliseconds, less the time the page spent hidden: a hidden page pauses the game
+// as a window that is not in front does on the desktop (its clock stops and it waits in its
+// frame sleep; the page suspends the sound). The desktop's PausableClock waits on a condition
+// variable for the window thread; here there is one thread, and the wait yields to the page.
 class PageClock : public ClockSource {
   public:
     int32_t now() override {
@@ -43,13 +66,24 @@ class PageClock : public ClockSource {
             yieldToPage(0);
             t = emscripten_get_now();
         }
-        return int32_t(uint32_t(uint64_t(t)));
+        return int32_t(uint32_t(uint64_t(t - hiddenMs_)));
     }
-    // The game waits for its next frame: the computer player's turn, if it plays, then the page's.
+    // The game waits for its next frame: the computer player's and the controllers' turn, then
+    // the page's; while the page is hidden, until it is shown again.
     void sleep(int32_t milliseconds) override {
         autoplayFrame();
+        pollGamepads(gGame.get());
+        tellInPlay();
         yieldToPage(milliseconds);
+        if (!gPageHidden) return;
+        double hiddenAt = emscripten_get_now();
+        while (gPageHidden) yieldToPage(kHiddenPollMs);
+        hiddenMs_ += emscripten_get_now() - hiddenAt;
+        gLastYield = emscripten_get_now();
     }
+
+  private:
+    double hiddenMs_ = 0;
 };
 
 // The page writes a key's DOM name here before it calls webKeyDown or webKeyUp.
@@ -96,6 +130,11 @@ EMSCRIPTEN_KEEPALIVE void webStylus(int32_t down, int32_t x, int32_t y) {
         stylusDownMessage(gGame.get(), x, y, gShell.pixelDoubling);
     else
         stylusUpMessage(gGame.get(), x, y, gShell.pixelDoubling);
+}
+
+// The page was hidden (1) or shown again (0); the game pauses at its next frame sleep.
+EMSCRIPTEN_KEEPALIVE void webPageHidden(int32_t hidden) {
+    gPageHidden = hidden != 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void webResize(int32_t width, int32_t height) {

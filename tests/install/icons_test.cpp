@@ -50,34 +50,31 @@ Rgba themeIcon(int size) {
     return icon;
 }
 
-}  // namespace
-
-TEST(Icons, EveryThemeSizeIsARoundPictureOfItsSize) {
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        Rgba icon = themeIcon(size);
-        ASSERT_EQ(icon.width, size);
-        ASSERT_EQ(icon.height, size);
-        // A disc: the corners are clear, the middle is opaque and not one flat colour.
-        EXPECT_EQ(icon.at(0, 0) >> 24, 0u) << size;
-        EXPECT_EQ(icon.at(size - 1, size - 1) >> 24, 0u) << size;
-        EXPECT_EQ(icon.at(size / 2, size / 2) >> 24, 0xFFu) << size;
-        std::vector<uint32_t> colours;
-        for (uint32_t p : icon.pixels)
-            if ((p >> 24) == 0xFF && std::find(colours.begin(), colours.end(), p) == colours.end())
-                colours.push_back(p);
-        EXPECT_GT(colours.size(), 8u) << size;
-    }
+// A disc of its size: the corners are clear, the middle is opaque and not one flat colour.
+void expectRoundPicture(const Rgba& icon, int size) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(icon.width, size);
+    ASSERT_EQ(icon.height, size);
+    EXPECT_EQ(icon.at(0, 0) >> 24, 0u);
+    EXPECT_EQ(icon.at(size - 1, size - 1) >> 24, 0u);
+    EXPECT_EQ(icon.at(size / 2, size / 2) >> 24, 0xFFu);
+    std::vector<uint32_t> colours;
+    for (uint32_t p : icon.pixels)
+        if ((p >> 24) == 0xFF && std::find(colours.begin(), colours.end(), p) == colours.end())
+            colours.push_back(p);
+    EXPECT_GT(colours.size(), 8u);
 }
 
-TEST(Icons, WindowsIconHoldsBitmapsAndAPngEqualToTheThemePictures) {
-    std::vector<uint8_t> ico = readAll(kDir + "/greenhopmob.ico");
+// A Windows icon file holding the theme pictures of `sizes` in order: 256 as PNG, the others
+// as 32-bit bitmaps with their masks.
+void expectIconFile(const std::string& path, const std::vector<int>& sizes) {
+    std::vector<uint8_t> ico = readAll(path);
     ASSERT_GE(ico.size(), 6u);
     EXPECT_EQ(le16(ico, 0), 0u);
     EXPECT_EQ(le16(ico, 2), 1u);  // an icon
-    ASSERT_EQ(le16(ico, 4), 4u);
-    const int sizes[] = {16, 32, 48, 256};
-    for (int i = 0; i < 4; ++i) {
-        const size_t entry = 6 + 16 * size_t(i);
+    ASSERT_EQ(le16(ico, 4), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const size_t entry = 6 + 16 * i;
         const int size = sizes[i];
         SCOPED_TRACE(size);
         EXPECT_EQ(ico.at(entry), size == 256 ? 0 : size);
@@ -114,4 +111,49 @@ TEST(Icons, WindowsIconHoldsBitmapsAndAPngEqualToTheThemePictures) {
             }
         }
     }
+}
+
+}  // namespace
+
+TEST(Icons, EveryThemeSizeIsARoundPictureOfItsSize) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) expectRoundPicture(themeIcon(size), size);
+}
+
+TEST(Icons, WindowsIconHoldsBitmapsAndAPngEqualToTheThemePictures) {
+    expectIconFile(kDir + "/greenhopmob.ico", {16, 32, 48, 256});
+}
+
+// The page's: its favicon, the two launcher icons and the maskable one, which is opaque to its
+// corners with the whole disc inside the middle circle that every mask keeps.
+TEST(Icons, WebPageIcons) {
+    expectIconFile(kDir + "/favicon.ico", {16, 32, 48});
+    for (int size : {192, 512}) {
+        Rgba icon;
+        std::vector<uint8_t> bytes = readAll(kDir + "/greenhop-" + std::to_string(size) + ".png");
+        ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), icon)) << size;
+        expectRoundPicture(icon, size);
+    }
+    Rgba maskable;
+    std::vector<uint8_t> bytes = readAll(kDir + "/greenhop-maskable-512.png");
+    ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), maskable));
+    ASSERT_EQ(maskable.width, 512);
+    ASSERT_EQ(maskable.height, 512);
+    int64_t skyOutside = 0, notSkyOutside = 0, discInside = 0;
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const uint32_t p = maskable.at(x, y);
+            ASSERT_EQ(p >> 24, 0xFFu) << x << "," << y;
+            const int dx = 2 * x + 1 - 512, dy = 2 * y + 1 - 512;  // in half pixels
+            // The sky runs from 0x005995 at the top to 0x3399FF at the bottom.
+            const bool sky = (p >> 16 & 0xFF) <= 0x33 && (p & 0xFF) >= 0x95;
+            if (dx * dx + dy * dy > 4 * 205 * 205) {
+                (sky ? skyOutside : notSkyOutside) += 1;  // outside the safe circle: only sky
+            } else if (dx * dx + dy * dy < 4 * 190 * 190) {
+                discInside += !sky;  // well inside: the green, flag and ball
+            }
+        }
+    }
+    EXPECT_GT(skyOutside, 0);
+    EXPECT_EQ(notSkyOutside, 0);
+    EXPECT_GT(discInside, int64_t(0.95 * 3.14159 * 190 * 190));
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "scene/viewport.h"
@@ -86,6 +87,72 @@ TEST(InputMapping, NoGameMeansNothingHappens) {
     characterMessage(nullptr, '#');
     stylusDownMessage(nullptr, 1, 1, false);
     SUCCEED();
+}
+
+TEST(PolledPad, ButtonsPressAndReleaseTheirKeys) {
+    struct Case {
+        PadButton button;
+        std::vector<int32_t> gameKeys;  // for one press and release
+    } cases[] = {
+        {PadButton::kDpadLeft, {GameKey::kLeft}},
+        {PadButton::kDpadRight, {GameKey::kRight}},
+        {PadButton::kDpadUp, {GameKey::kUp}},
+        {PadButton::kDpadDown, {GameKey::kDown}},
+        {PadButton::kA, {GameKey::kAction}},
+        {PadButton::kB, {GameKey::kEscape}},
+        {PadButton::kX, {'1'}},
+        {PadButton::kY, {'7'}},
+        {PadButton::kBack, {'0'}},
+        {PadButton::kStart, {'9'}},
+        {PadButton::kLeftShoulder, {'1'}},
+        {PadButton::kRightShoulder, {'3'}},
+    };
+    Ref<Viewport> view = make<Viewport>();
+    PolledPad pad;
+    for (const Case& c : cases) {
+        const uint32_t bit = 1u << int32_t(c.button);
+        pad.update(view.get(), bit, 0, 0);
+        pad.update(view.get(), bit, 0, 0);  // still held: nothing new
+        const int32_t held = gameKeyForVirtualKey(virtualKeyForPadButton(c.button));
+        if (held >= GameKey::kLeft && held <= GameKey::kDown) {
+            EXPECT_TRUE(view->isKeyDown(held)) << int32_t(c.button);
+        }
+        pad.update(view.get(), 0, 0, 0);
+        EXPECT_EQ(drain(*view), c.gameKeys) << int32_t(c.button);
+        EXPECT_FALSE(view->isKeyDown(held)) << int32_t(c.button);
+    }
+    // Bits of no button are ignored.
+    pad.update(view.get(), 1u << kPadButtonCount | 1u << 31, 0, 0);
+    EXPECT_TRUE(drain(*view).empty());
+}
+
+TEST(PolledPad, StickHoldsAnArrowUntilBackInsideTheDeadZone) {
+    Ref<Viewport> view = make<Viewport>();
+    PolledPad pad;
+    struct Poll {
+        int32_t x, y;
+        std::vector<int32_t> held;  // the arrows held after the poll
+    } polls[] = {
+        {kStickOn - 1, 0, {}},
+        {kStickOn, 0, {GameKey::kRight}},
+        {kStickOff, 0, {GameKey::kRight}},  // eased back, not yet inside
+        {kStickOff - 1, 0, {}},
+        {-32768, -32768, {GameKey::kLeft, GameKey::kUp}},
+        {32767, -kStickOff, {GameKey::kRight, GameKey::kUp}},  // straight across: one change
+        {0, 32767, {GameKey::kDown}},
+    };
+    for (const Poll& p : polls) {
+        pad.update(view.get(), 0, p.x, p.y);
+        for (int32_t arrow : {GameKey::kLeft, GameKey::kRight, GameKey::kUp, GameKey::kDown}) {
+            bool wanted = std::find(p.held.begin(), p.held.end(), arrow) != p.held.end();
+            EXPECT_EQ(view->isKeyDown(arrow), wanted) << p.x << "," << p.y << " arrow " << arrow;
+        }
+    }
+    // Unplugged with the stick down and A held: everything is let go.
+    pad.update(view.get(), 1u << int32_t(PadButton::kA), 0, 32767);
+    pad.release(view.get());
+    EXPECT_FALSE(view->isKeyDown(GameKey::kDown));
+    EXPECT_FALSE(view->isKeyDown(GameKey::kAction));
 }
 
 TEST(SdlKeys, ShiftedDigitsAreCharactersOnly) {

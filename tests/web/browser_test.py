@@ -8,6 +8,10 @@ reload; Enter starts hole 1, and every picture decoded for it matches the native
 a viewport resize changes the game's size.
 phone: a missing data file is named on the page, a missing sound only missing; with touch the Pocket PC layout is used; a tap
 on the golfer starts the swing and a second tap hits the ball.
+app: the page as an installed app: Chromium finds it installable; a game controller plays it;
+the screen is kept on during a hole; a hidden page stops the game's clock and its sound; a new
+build's service worker replaces the old cache; with the server gone a reload starts the game
+and plays a whole hole; nothing is written to the console as an error all along.
 """
 import os
 import subprocess
@@ -248,11 +252,151 @@ def phone(server, game):
         browser.close()
 
 
+# A game controller in the browser's standard layout, in place before the page's scripts run;
+# the test presses its buttons and moves its stick by changing it.
+FAKE_PAD = '''(() => {
+  const pad = { id: 'Greenhop test pad', index: 0, connected: true, mapping: 'standard',
+                timestamp: 0, axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false,
+                                                             value: 0 })) };
+  window.greenhopTestPad = pad;
+  Object.defineProperty(navigator, 'getGamepads',
+                        { value: () => [pad, null, null, null], configurable: true });
+})();'''
+# The standard layout's numbers of the buttons the test presses.
+PAD_A, PAD_B, PAD_Y = 0, 1, 3
+
+
+def pad_press(browser, button):
+    browser.evaluate(f'greenhopTestPad.buttons[{button}].pressed = true')
+    time.sleep(0.25)  # a few frames: the game polls once a frame
+    browser.evaluate(f'greenhopTestPad.buttons[{button}].pressed = false')
+    time.sleep(0.25)
+
+
+def console_errors(browser):
+    """Errors and uncaught exceptions the page and its service worker have reported so far."""
+    found = []
+    for event in browser.events:
+        method, params = event['method'], event['params']
+        if method == 'Runtime.consoleAPICalled' and params.get('type') in ('error', 'assert'):
+            found.append(' '.join(str(a.get('value', a.get('description', '')))
+                                  for a in params.get('args', [])))
+        elif method == 'Runtime.exceptionThrown':
+            found.append(params['exceptionDetails'].get('text', '') + ' ' +
+                         str(params['exceptionDetails'].get('exception', {}).get('description')))
+        elif method == 'Log.entryAdded' and params['entry'].get('level') == 'error':
+            found.append(params['entry'].get('text', '') + ' ' + params['entry'].get('url', ''))
+    return found
+
+
+def app(server, game):
+    browser = Browser()
+    try:
+        browser.viewport(480, 640)
+        browser.send('Runtime.enable')
+        browser.send('Log.enable')
+        browser.send('Page.enable')
+        browser.send('Page.addScriptToEvaluateOnNewDocument', source=FAKE_PAD)
+        browser.navigate(server.url())
+        check(wait_for_menu(browser), 'the main menu comes up')
+        check(browser.wait_for("greenhopPage.offline === 'kept'", 30) and
+              browser.evaluate('!!navigator.serviceWorker.controller'),
+              'a service worker keeps the page and controls it')
+        files = browser.evaluate('caches.keys().then(k => caches.open(k[0])).then(c => c.keys())'
+                                 '.then(r => r.map(q => new URL(q.url).pathname.slice(1)))')
+        page_files = [n for n in os.listdir(server.folder) if n != 'service-worker.js']
+        check(sorted(files or []) == sorted(page_files),
+              f'it keeps every file of the page ({sorted(files or [])})')
+        errors = browser.send('Page.getInstallabilityErrors')['installabilityErrors']
+        check(errors == [], f'Chromium finds the page installable ({errors})')
+        manifest = browser.send('Page.getAppManifest')
+        check(manifest.get('errors') == [] and manifest.get('url', '').endswith('.webmanifest'),
+              f'the manifest is read without errors ({manifest.get("errors")})')
+        check(browser.evaluate('greenhopPage.wakeLock') == 'none',
+              'no wake lock on the title and in the menu')
+
+        # The controller: A chooses "New game", Y shows the map, B goes back to aiming, the stick
+        # turns the aim.
+        pad_press(browser, PAD_A)
+        check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 hole=1 ')", 20),
+              'A on the controller starts hole 1')
+        check(browser.wait_for("greenhopPage.wakeLock === 'held'", 5),
+              f'the screen is kept on during the hole ({browser.evaluate("greenhopPage.wakeLock")})')
+        key(browser, 'Up')  # a key stroke lets the sound start (a controller's press does not)
+        check(browser.wait_for("greenhopPage.soundState() === 'running'", 5), 'the sound runs')
+        time.sleep(0.5)
+        aim = field(browser.evaluate('greenhopPage.stateLine()'), 'aim')
+        browser.evaluate('greenhopTestPad.axes[0] = 1')
+        time.sleep(0.4)
+        browser.evaluate('greenhopTestPad.axes[0] = 0')
+        check(field(browser.evaluate('greenhopPage.stateLine()'), 'aim') != aim,
+              'the left stick turns the aim')
+        pad_press(browser, PAD_Y)
+        check(browser.wait_for("greenhopPage.stateLine().startsWith('state=4 ')", 5),
+              'Y shows the map')
+        pad_press(browser, PAD_B)
+        check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 ')", 5),
+              'B goes back to aiming')
+
+        # Hidden behind another tab in the middle of the power meter: the meter stands still, the
+        # sound is suspended and the wake lock let go; shown again, all three come back.
+        time.sleep(0.5)
+        pad_press(browser, PAD_A)
+        check(browser.wait_for("greenhopPage.stateLine().startsWith('state=11 ')", 5),
+              'A starts the power meter')
+        page_target = [t for t in browser.send('Target.getTargets')['targetInfos']
+                       if t['type'] == 'page'][0]['targetId']
+        other = browser.send('Target.createTarget', url='about:blank')['targetId']
+        check(browser.wait_for("document.visibilityState === 'hidden'", 5), 'the page is hidden')
+        time.sleep(0.3)
+        before = browser.evaluate('greenhopPage.stateLine()')
+        time.sleep(2.0)  # a hidden page still gets (fewer) turns: the meter would go on
+        during = browser.evaluate('greenhopPage.stateLine()')
+        check(before == during and during.startswith('state=11 '),
+              f'hidden, the game stands still ({before} / {during})')
+        check(browser.evaluate('greenhopPage.soundState()') == 'suspended',
+              'hidden, the sound is suspended')
+        check(browser.evaluate('greenhopPage.wakeLock') == 'released',
+              'hidden, the wake lock is let go')
+        browser.send('Target.closeTarget', targetId=other)
+        browser.send('Target.activateTarget', targetId=page_target)
+        check(browser.wait_for("document.visibilityState === 'visible'", 5), 'shown again')
+        check(browser.wait_for("greenhopPage.stateLine() !== " + repr(during), 5),
+              'shown again, the game goes on')
+        check(browser.wait_for("greenhopPage.soundState() === 'running'", 5) and
+              browser.wait_for("greenhopPage.wakeLock === 'held'", 5),
+              'shown again, the sound runs and the screen is kept on again')
+
+        # A new build: a service worker that differs; it takes over and deletes the old cache.
+        old_cache = browser.evaluate('caches.keys()')
+        worker = open(os.path.join(server.folder, 'service-worker.js'), 'rb').read()
+        server.replaced = {'service-worker.js': worker.replace(b"greenhopCache = 'greenhop-",
+                                                              b"greenhopCache = 'greenhop-new")}
+        browser.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update())')
+        check(browser.wait_for("caches.keys().then(k => k.length === 1 && "
+                               "k[0].startsWith('greenhop-new'))", 20),
+              f'a new build replaces the old cache {old_cache} '
+              f'({browser.evaluate("caches.keys()")})')
+
+        # Offline: the server is gone; the page (by its folder's address) starts from the cache
+        # and the computer player plays hole 1 to the end.
+        server.close()
+        browser.navigate(f'http://127.0.0.1:{server.port}/?autoplay=1')
+        check(browser.wait_for("greenhopPage.log.some(l => l.startsWith('hole 1 strokes'))",
+                               120),
+              f'offline, the reloaded page plays a whole hole ({browser.evaluate("greenhopPage.log")})')
+        errors = console_errors(browser)
+        check(not errors, f'no errors in the console ({errors})')
+    finally:
+        browser.close()
+
+
 def main():
     folder, game, case = sys.argv[1:4]
     server = PageServer(folder)
     try:
-        {'desktop': desktop, 'phone': phone}[case](server, game)
+        {'desktop': desktop, 'phone': phone, 'app': app}[case](server, game)
     finally:
         server.close()
     if failures:

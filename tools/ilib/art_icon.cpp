@@ -51,7 +51,10 @@ ilib::RgbaImage drawIcon(int size) {
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     const double s = size;
-    const double c = s / 2, r = s / 2 - std::max(0.5, s / 64);
+    // The rim's stroke lies half outside the disc's edge: the disc stops short by that half,
+    // so that the rim is round all the way and not cut flat by the picture's edges.
+    const double rim = std::max(1.0, s / 24);
+    const double c = s / 2, r = s / 2 - rim / 2;
 
     // The disc: the green's own texture, lit from the top left, with a darker rim.
     cairo_surface_t* turf = surfaceOf(drawTexture(kGreen));
@@ -71,7 +74,7 @@ ilib::RgbaImage drawIcon(int size) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(light);
     setSource(cr, hex(0x1E5A1E));
-    cairo_set_line_width(cr, std::max(1.0, s / 24));
+    cairo_set_line_width(cr, rim);
     cairo_stroke(cr);
     cairo_pattern_destroy(turfPattern);
     cairo_surface_destroy(turf);
@@ -93,6 +96,22 @@ ilib::RgbaImage drawIcon(int size) {
     // The ball, large enough to read at 16 pixels, lying in front of the cup.
     const Drawn ball = drawBall(std::max(5, int(std::lround(s * 0.3))));
     paintPicture(cr, ball.image, std::round(s * 0.16), std::round(s * 0.58), 1);
+    return canvas.image();
+}
+
+ilib::RgbaImage drawMaskableIcon(int size) {
+    Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, size);
+    addStop(sky, 0, hex(kIconSky));
+    addStop(sky, 1, hex(0x3399FF));
+    cairo_rectangle(cr, 0, 0, size, size);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    const int disc = int(std::lround(size * 0.79));
+    const double corner = std::round((size - disc) / 2.0);
+    paintPicture(cr, drawIcon(disc), corner, corner, 1);
     return canvas.image();
 }
 

@@ -12,9 +12,19 @@ namespace art {
 
 // The sizes of the icon theme's pictures, smallest first.
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The web page's icon sizes; the maskable icon has the largest.
+inline constexpr int kWebIconSizes[] = {192, 512};
 
 // The icon at size x size pixels.
 ilib::RgbaImage drawIcon(int size);
+
+// The icon as a web page's "maskable" icon: the whole square opaque (the game's sky), the disc
+// inside the middle circle of 80 % of the width that every mask shape keeps.
+ilib::RgbaImage drawMaskableIcon(int size);
+
+// The sky colour behind the maskable icon: the game's sky at the horizon's top, which is also
+// the page's background and theme colour.
+inline constexpr uint32_t kIconSky = 0x005995;
 
 }  // namespace art
 

@@ -2,8 +2,9 @@
 //
 //     greenhop-icons OUT_DIR
 //
-// Writes greenhopmob-N.png for every icon theme size N and greenhopmob.ico (16, 32 and 48 as
-// 32-bit bitmaps, 256 as PNG) for Windows.
+// Writes greenhopmob-N.png for every icon theme size N, greenhopmob.ico (16, 32 and 48 as
+// 32-bit bitmaps, 256 as PNG) for Windows, and the web page's icons: greenhop-192.png,
+// greenhop-512.png, greenhop-maskable-512.png and favicon.ico (16, 32 and 48).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,23 @@ bool readBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     return !bytes.empty();
 }
 
+bool writePicture(const std::string& path, const ilib::RgbaImage& image) {
+    std::string error;
+    if (ilib::writePng(path, image, std::nullopt, error)) return true;
+    std::fprintf(stderr, "greenhop-icons: %s\n", error.c_str());
+    return false;
+}
+
+bool writeIco(const std::string& path, const std::vector<ilib::IconEntry>& entries) {
+    const std::vector<uint8_t> bytes = ilib::encodeIco(entries);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "greenhop-icons: cannot write %s\n", path.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,16 +47,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string dir = argv[1];
-    std::vector<ilib::IconEntry> ico;
+    std::vector<ilib::IconEntry> ico, favicon;
     for (int size : art::kIconSizes) {
         ilib::RgbaImage image = art::drawIcon(size);
         const std::string path = dir + "/greenhopmob-" + std::to_string(size) + ".png";
-        std::string error;
-        if (!ilib::writePng(path, image, std::nullopt, error)) {
-            std::fprintf(stderr, "greenhop-icons: %s\n", error.c_str());
-            return 1;
+        if (!writePicture(path, image)) return 1;
+        if (size == 16 || size == 32 || size == 48) {
+            ico.push_back({image, {}});
+            favicon.push_back({image, {}});
         }
-        if (size == 16 || size == 32 || size == 48) ico.push_back({image, {}});
         if (size == 256) {
             ilib::IconEntry entry{image, {}};
             if (!readBytes(path, entry.png)) {
@@ -48,14 +65,17 @@ int main(int argc, char** argv) {
             ico.push_back(entry);
         }
     }
-    const std::vector<uint8_t> bytes = ilib::encodeIco(ico);
-    const std::string icoPath = dir + "/greenhopmob.ico";
-    std::ofstream out(icoPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "greenhop-icons: cannot write %s\n", icoPath.c_str());
-        return 1;
+    if (!writeIco(dir + "/greenhopmob.ico", ico)) return 1;
+
+    // The page's: its tab's icon, and those a browser puts on a home screen or in a launcher.
+    if (!writeIco(dir + "/favicon.ico", favicon)) return 1;
+    for (int size : art::kWebIconSizes) {
+        if (!writePicture(dir + "/greenhop-" + std::to_string(size) + ".png", art::drawIcon(size)))
+            return 1;
     }
+    const int maskable = art::kWebIconSizes[std::size(art::kWebIconSizes) - 1];
+    if (!writePicture(dir + "/greenhop-maskable-" + std::to_string(maskable) + ".png",
+                      art::drawMaskableIcon(maskable)))
+        return 1;
     return 0;
 }
