@@ -40,9 +40,11 @@ signal.signal(signal.SIGTERM, _exit_on_terminate)
 
 
 class PageServer:
-    """Serves a folder on 127.0.0.1 at a free port; names in `hidden` answer 404."""
+    """Serves a folder on 127.0.0.1 at a free port; names in `hidden` answer 404. An isolated
+    server sends the headers that make the page cross-origin isolated (as scripts/web does), so
+    the page renders on several threads."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, isolated=False):
         self.hidden = set()
         outer = self
 
@@ -53,6 +55,12 @@ class PageServer:
                     self.send_error(404, 'Not Found')
                     return
                 super().do_GET()
+
+            def end_headers(self):
+                if isolated:
+                    self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+                    self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+                super().end_headers()
 
             def log_message(self, *args):
                 pass
