@@ -45,6 +45,7 @@ class PageServer:
     the page renders on several threads."""
 
     def __init__(self, folder, isolated=False):
+        self.folder = folder
         self.hidden = set()
         outer = self
 
