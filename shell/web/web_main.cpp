@@ -196,6 +196,7 @@ EMSCRIPTEN_KEEPALIVE double webTimeTerrainRender(int32_t eighths) {
     view.render(target, width, height, 0, 0, width, height);
     double time = emscripten_get_now() - start;
     view.setHeading(heading);
+    view.dirty = 1;  // the column tops are the turned camera's now
     return time;
 }
 
