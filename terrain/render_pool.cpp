@@ -3,6 +3,12 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#if defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten/threading.h>
+
+#include <climits>
+#include <cmath>
+#endif
 
 namespace {
 // How long a worker keeps looking for the next job before it sleeps, and the caller for the last
@@ -20,6 +26,32 @@ void relax() {
 #endif
 }
 
+// Sleeps while `value` holds `seen`, until a wake() on it. In a browser libc++'s atomic wait
+// sleeps in growing steps, up to milliseconds, so the workers would wake long after a frame's
+// render began; the futex wakes them at once (on the page's thread it spins, as it may not sleep).
+template <typename T>
+void sleepWhile(std::atomic<T>& value, T seen) {
+#if defined(__EMSCRIPTEN_PTHREADS__)
+    static_assert(sizeof(std::atomic<T>) == sizeof(uint32_t));
+    emscripten_futex_wait(&value, uint32_t(seen), INFINITY);
+#else
+    value.wait(seen, std::memory_order_acquire);
+#endif
+}
+
+template <typename T>
+void wake(std::atomic<T>& value, bool all) {
+#if defined(__EMSCRIPTEN_PTHREADS__)
+    emscripten_futex_wake(&value, all ? INT_MAX : 1);
+#else
+    if (all) {
+        value.notify_all();
+    } else {
+        value.notify_one();
+    }
+#endif
+}
+
 uint64_t pack(uint32_t generation, uint32_t items, uint32_t next) {
     return (uint64_t(generation & kGenerationMask) << 40) | (uint64_t(items) << 20) | next;
 }
@@ -32,7 +64,7 @@ RenderPool::RenderPool(int32_t threads) {
 RenderPool::~RenderPool() {
     stopping_.store(true, std::memory_order_release);
     generation_.fetch_add(1, std::memory_order_acq_rel);
-    generation_.notify_all();
+    wake(generation_, true);
     for (std::thread& worker : workers_) worker.join();
 }
 
@@ -50,7 +82,7 @@ void RenderPool::run(Task task, void* context, int32_t items) {
     done_.store(0, std::memory_order_relaxed);
     next_.store(pack(generation, uint32_t(items), 0), std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
-    generation_.notify_all();
+    wake(generation_, true);
     takeItems(0, generation);
     int32_t spins = 0;
     for (int32_t done = done_.load(std::memory_order_acquire); done != items;
@@ -58,7 +90,7 @@ void RenderPool::run(Task task, void* context, int32_t items) {
         if (spins++ < kSpins) {
             relax();
         } else {
-            done_.wait(done, std::memory_order_acquire);
+            sleepWhile(done_, done);
         }
     }
 }
@@ -74,7 +106,7 @@ void RenderPool::takeItems(int32_t worker, uint32_t generation) {
             continue;
         // Holding an unfinished item of this job, the job's fields cannot change under us.
         task_(context_, worker, int32_t(item));
-        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == int32_t(items)) done_.notify_one();
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == int32_t(items)) wake(done_, false);
         current = next_.load(std::memory_order_acquire);
     }
 }
@@ -88,7 +120,7 @@ void RenderPool::work(int32_t worker) {
             if (spins++ < kSpins) {
                 relax();
             } else {
-                generation_.wait(seen, std::memory_order_acquire);
+                sleepWhile(generation_, seen);
             }
             generation = generation_.load(std::memory_order_acquire);
         }

@@ -31,6 +31,15 @@ const greenhopPage = (() => {
     const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
     return touch ? 'PocketPC' : 'Smartphone';
   }
+  // Render threads: the cores, at most the game's 8 (or ?threads=N), where the page is
+  // cross-origin isolated (its server sends the COOP and COEP headers), as threads share memory
+  // only there; else one.
+  function renderThreads() {
+    if (!self.crossOriginIsolated || typeof SharedArrayBuffer !== 'function') return 1;
+    const asked = Number(params.get('threads'));
+    const threads = Number.isInteger(asked) && asked > 0 ? asked : navigator.hardwareConcurrency;
+    return Math.max(1, Math.min(threads || 1, 8));
+  }
   // The window in CSS pixels; the bench mode measures the handheld's 240 x 320.
   function windowSize() {
     if (benchMode) return [240, 320];
@@ -223,7 +232,9 @@ const greenhopPage = (() => {
     const style = canvas.style;
     if (style.width !== cssWidth + 'px') style.width = cssWidth + 'px';
     if (style.height !== cssHeight + 'px') style.height = cssHeight + 'px';
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, picture, width * height * 4);
+    let pixels = new Uint8ClampedArray(HEAPU8.buffer, picture, width * height * 4);
+    // The threaded program's memory is shared, which a canvas does not take: a copy.
+    if (!(HEAPU8.buffer instanceof ArrayBuffer)) pixels = pixels.slice();
     context.putImageData(new ImageData(pixels, width, height), 0, 0, x0, y0, x1 - x0, y1 - y0);
     if (page.firstPaintMs < 0) {
       page.firstPaintMs = performance.now();
@@ -314,23 +325,36 @@ const greenhopPage = (() => {
     await new Promise(resolve => setTimeout(resolve, 500));
     const count = Number(params.get('bench')) || 200;
     const result = Module._webBenchTerrain(count);
-    const [min, median, mean, slowest] =
-      Array.from(HEAPF64.subarray(result >> 3, (result >> 3) + 4));
-    page.bench = { width: Module._webGameWidth(), height: Module._webGameHeight(), count,
-                   min, median, mean, slowest };
-    const text = `terrain render ${page.bench.width}x${page.bench.height}, ${count} renders ` +
-                 `at each of 8 headings: min ${min.toFixed(3)} ms, median ` +
-                 `${median.toFixed(3)} ms, mean ${mean.toFixed(3)} ms; slowest heading's ` +
-                 `median ${slowest.toFixed(3)} ms`;
+    const [min, median, mean, slowest, threads] =
+      Array.from(HEAPF64.subarray(result >> 3, (result >> 3) + 5));
+    const bench = { width: Module._webGameWidth(), height: Module._webGameHeight(), count,
+                    min, median, mean, slowest, threads };
+    let text = `terrain render ${bench.width}x${bench.height} on ${threads} thread` +
+               `${threads > 1 ? 's' : ''}, ${count} renders at each of 8 headings: min ` +
+               `${min.toFixed(3)} ms, median ${median.toFixed(3)} ms, mean ${mean.toFixed(3)} ms; ` +
+               `slowest heading's median ${slowest.toFixed(3)} ms`;
+    benchBox.textContent = text + '; one render a frame…';
+    // As in play: one render a frame (16 ms apart), the page idle in between.
+    const frames = [];
+    for (let i = 0; i < Math.min(count, 200); ++i) {
+      await new Promise(resolve => setTimeout(resolve, 16));
+      frames.push(Module._webTimeTerrainRender(i % 8));
+    }
+    frames.sort((a, b) => a - b);
+    bench.frame = frames[frames.length >> 1];
+    text += `; one render a frame: median ${bench.frame.toFixed(3)} ms`;
     benchBox.textContent = text;
+    page.bench = bench;
     console.log(text);
   }
 
   // --- Start ------------------------------------------------------------------------------
   const [width, height] = windowSize();
   page.platform = platform();
+  page.renderThreads = renderThreads();
   window.Module = {
-    arguments: ['--size', `${width}x${height}`, '--platform', page.platform].concat(
+    arguments: ['--size', `${width}x${height}`, '--platform', page.platform,
+                '--threads', String(page.renderThreads)].concat(
         params.has('autoplay') ? [platform() === 'PocketPC' ? '--autoplay-touch' : '--autoplay',
                                  params.get('autoplay') || '18'] : []),
     preRun: [() => {
@@ -350,6 +374,7 @@ const greenhopPage = (() => {
     print: text => { page.log.push(text); console.log(text); },
     printErr: text => console.warn(text),
     onAbort: what => fail(`Greenhop stopped: ${what}`),
+    greenhopRenderWorkers: page.renderThreads - 1,
   };
   dataReady.catch(error => fail(error.message));
   if (typeof WebAssembly !== 'object') {
@@ -357,8 +382,9 @@ const greenhopPage = (() => {
     return page;
   }
   const script = document.createElement('script');
-  script.src = 'greenhopmob.js';
-  script.onerror = () => fail('Greenhop could not load its program "greenhopmob.js".');
+  const program = page.renderThreads > 1 ? 'greenhopmob-threads.js' : 'greenhopmob.js';
+  script.src = program;
+  script.onerror = () => fail(`Greenhop could not load its program "${program}".`);
   document.body.appendChild(script);
   return page;
 })();

@@ -20,6 +20,7 @@
 #include "shell/web/web_display.h"
 #include "shell/web/web_gamepad.h"
 #include "shell/web/web_keys.h"
+#include "terrain/ground_renderer.h"
 #include "terrain/terrain_view.h"
 
 namespace {
@@ -91,8 +92,8 @@ char gKeyName[32];
 constexpr int32_t kCtrl = 1, kAltOrMeta = 2;
 
 // Terrain render timings of the bench mode, in milliseconds: minimum, median, mean, and the
-// median of the slowest heading.
-double gBenchTimes[4];
+// median of the slowest heading; then the render threads.
+double gBenchTimes[5];
 }  // namespace
 
 extern "C" {
@@ -216,7 +217,52 @@ EMSCRIPTEN_KEEPALIVE double* webBenchTerrain(int32_t count) {
     gBenchTimes[1] = times[times.size() / 2];
     gBenchTimes[2] = sum / double(times.size());
     gBenchTimes[3] = slowest;
+    gBenchTimes[4] = GroundRenderer::threads();
     return gBenchTimes;
+}
+
+// One full render of the terrain view turned by `eighths` of the circle, in milliseconds: the
+// bench mode's frames as in play, one a frame with the page idle in between (so render threads
+// have gone to sleep and must be woken, as for a frame of the game).
+EMSCRIPTEN_KEEPALIVE double webTimeTerrainRender(int32_t eighths) {
+    if (!gGame || !gGame->view) return 0;
+    Vterrain& view = *gGame->view;
+    int32_t width = view.getWidth(), height = view.getHeight(), heading = view.getHeading();
+    static IntArray target;
+    if (target.length() != width * height) target = IntArray(width * height);
+    view.setHeading(heading + eighths * (0x8000 / 8));
+    double start = emscripten_get_now();
+    view.render(target, width, height, 0, 0, width, height);
+    double time = emscripten_get_now() - start;
+    view.setHeading(heading);
+    view.dirty = 1;  // the column tops are the turned camera's now
+    return time;
+}
+
+// A hash (FNV-1a over the pixel words, depth bytes included) of the terrain view's full render
+// with the eye 16.0 above the ball, turned to `heading`, for the page's tests: unlike the game's
+// camera this one does not hang on the clock, so two loads of the page can be compared. The
+// camera is put back and its own picture marked for a fresh render; 0 when there is no hole.
+EMSCRIPTEN_KEEPALIVE uint32_t webTerrainHash(int32_t heading) {
+    if (!gGame || !gGame->view || !gGame->ball) return 0;
+    Vterrain& view = *gGame->view;
+    Fixed x = view.worldX, y = view.worldY, z = view.worldZ;
+    int32_t was = view.getHeading();
+    view.setOnGround(gGame->ball->getWorldX(), 16 * kOne, gGame->ball->getWorldZ());
+    view.setHeading(heading);
+    int32_t width = view.getWidth(), height = view.getHeight();
+    IntArray target(width * height);
+    view.render(target, width, height, 0, 0, width, height);
+    uint32_t hash = 2166136261u;
+    for (int32_t word : target) {
+        for (int32_t byte = 0; byte < 4; ++byte) {
+            hash = (hash ^ (uint32_t(word) >> (8 * byte) & 0xFFu)) * 16777619u;
+        }
+    }
+    view.setWorldPosition(x, y, z);
+    view.setHeading(was);
+    view.dirty = 1;
+    return hash;
 }
 }
 
@@ -240,6 +286,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!parseOptions(int(args.size()), args.data(), options, status)) return status;
     setBasePath(kWebProgramFolder);
+    GroundRenderer::setThreads(renderThreads(options));
     static PageClock clock;
     setClockSource(&clock);
     gLastYield = emscripten_get_now();

@@ -5,8 +5,10 @@
 desktop: the title screen with its menu matches the headless game's picture; real key events
 move the menu highlight (matching the headless game again); switching the sound off survives a
 reload; Enter starts hole 1, and every picture decoded for it matches the native decoder's;
-a viewport resize changes the game's size.
-phone: a missing data file is named on the page, a missing sound only missing; with touch the Pocket PC layout is used; a tap
+a viewport resize changes the game's size. Served cross-origin isolated, the page renders on
+4 threads, and its terrain pictures at eight headings are those of the one-thread page (served
+without isolation) to the last pixel.
+phone (served without isolation, so on one thread): a missing data file is named on the page, a missing sound only missing; with touch the Pocket PC layout is used; a tap
 on the golfer starts the swing and a second tap hits the ball.
 app: the page as an installed app: Chromium finds it installable; a game controller plays it;
 the screen is kept on during a hole; a hidden page stops the game's clock and its sound; a new
@@ -137,6 +139,11 @@ def wait_for_menu(browser, muted=False):
     return ok
 
 
+def terrain_hashes(browser):
+    """The page's terrain pictures from above the ball at eight headings, as hashes."""
+    return browser.evaluate('Array.from({length: 8}, (_, k) => Module._webTerrainHash(k * 4096))')
+
+
 def desktop(server, game):
     reference = headless_shots(game, '480x640', ['wait 2500', 'shot menu.png', 'key Down',
                                                  'wait 400', 'shot down.png'])
@@ -149,8 +156,10 @@ def desktop(server, game):
     try:
         browser.viewport(480, 640)
         started = time.time()
-        browser.navigate(server.url())
+        browser.navigate(server.url('?threads=4'))
         check(browser.wait_for('greenhopPage.firstPaintMs > 0', 30), 'the page paints the game')
+        check(browser.evaluate('self.crossOriginIsolated && greenhopPage.renderThreads') == 4,
+              'cross-origin isolated, the page renders on 4 threads')
         check(wait_for_menu(browser), 'the main menu comes up')
         check(browser.wait_for('greenhopPage.decodedSounds().length === 5', 10) and
               browser.evaluate('greenhopPage.decodedSounds()') ==
@@ -199,6 +208,23 @@ def desktop(server, game):
               'a 640 x 480 viewport gives a 320 x 240 game, still doubled')
         check(browser.evaluate('document.getElementById("game").style.width') == '640px',
               'the doubled canvas fills the new width')
+
+        threaded = terrain_hashes(browser)
+        plain = PageServer(server.folder)
+        try:
+            browser.navigate(plain.url())
+            check(wait_for_menu(browser, muted=True) and
+                  browser.evaluate('!self.crossOriginIsolated && greenhopPage.renderThreads') == 1,
+                  'served without isolation, the page runs on one thread')
+            key(browser, 'Return')
+            check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 hole=1 ')", 20),
+                  'the one-thread page starts hole 1')
+            alone = terrain_hashes(browser)
+        finally:
+            plain.close()
+        check(len(set(threaded)) == 8 and threaded == alone,
+              f'the terrain on 4 threads is the one-thread picture at 8 headings ({threaded} '
+              f'against {alone})')
         print(f'desktop checks took {time.time() - started:.1f} s')
     finally:
         browser.close()
@@ -394,7 +420,7 @@ def app(server, game):
 
 def main():
     folder, game, case = sys.argv[1:4]
-    server = PageServer(folder)
+    server = PageServer(folder, isolated=case == 'desktop')
     try:
         {'desktop': desktop, 'phone': phone, 'app': app}[case](server, game)
     finally:

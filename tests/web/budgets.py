@@ -1,14 +1,17 @@
 """Measures the page's budgets in headless Chromium and prints them (nothing is asserted: the
 figures depend on the machine).
 
-    budgets.py PAGE_FOLDER [LOADS]
+    budgets.py [--plain] PAGE_FOLDER [LOADS]
+
+The page is served cross-origin isolated, as scripts/web serves it, so it renders on several
+threads; --plain serves it as any static server does, on one thread.
 
 - bytes: everything the page loads, as sent (this server does not compress) and as gzip -9
   would send it;
 - title: when the first frame (the title screen) is on the canvas, in ms after navigation
   start, over LOADS fresh loads with the cache off;
 - render: the terrain view's full render at 240 x 320 from the tee of hole 1, turned to eight
-  headings around the circle (the ?bench mode).
+  headings around the circle, back to back and one a frame (the ?bench mode).
 """
 import gzip
 import os
@@ -21,9 +24,13 @@ from devtools import Browser, PageServer
 
 
 def main():
-    folder = sys.argv[1]
-    loads = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    server = PageServer(folder)
+    args = sys.argv[1:]
+    plain = '--plain' in args
+    if plain:
+        args.remove('--plain')
+    folder = args[0]
+    loads = int(args[1]) if len(args) > 1 else 5
+    server = PageServer(folder, isolated=not plain)
     browser = Browser()
     try:
         browser.viewport(480, 640)
@@ -62,10 +69,11 @@ def main():
         browser.navigate(server.url('?bench=1000'))
         bench = browser.wait_for('greenhopPage.bench', 60)
         if bench:
-            print(f'render: terrain {bench["width"]}x{bench["height"]}, {bench["count"]} renders '
-                  f'at each of 8 headings: min {bench["min"]:.3f} ms, median '
-                  f'{bench["median"]:.3f} ms, mean {bench["mean"]:.3f} ms; slowest heading\'s '
-                  f'median {bench["slowest"]:.3f} ms')
+            print(f'render: terrain {bench["width"]}x{bench["height"]} on {bench["threads"]:.0f} '
+                  f'thread(s), {bench["count"]} renders at each of 8 headings: min '
+                  f'{bench["min"]:.3f} ms, median {bench["median"]:.3f} ms, mean '
+                  f'{bench["mean"]:.3f} ms; slowest heading\'s median {bench["slowest"]:.3f} ms; '
+                  f'one render a frame: median {bench["frame"]:.3f} ms')
         else:
             print('render: the bench mode did not report')
             return 1

@@ -41,9 +41,11 @@ signal.signal(signal.SIGTERM, _exit_on_terminate)
 
 class PageServer:
     """Serves a folder on 127.0.0.1 at a free port; names in `hidden` answer 404, names in
-    `replaced` answer with the bytes given there (as JavaScript)."""
+    `replaced` answer with the bytes given there (as JavaScript). An isolated server sends the
+    headers that make the page cross-origin isolated (as scripts/web does), so the page renders
+    on several threads."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, isolated=False):
         self.folder = folder
         self.hidden = set()
         self.replaced = {}
@@ -64,6 +66,12 @@ class PageServer:
                     self.wfile.write(body)
                     return
                 super().do_GET()
+
+            def end_headers(self):
+                if isolated:
+                    self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+                    self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+                super().end_headers()
 
             def log_message(self, *args):
                 pass

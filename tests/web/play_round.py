@@ -4,7 +4,8 @@
 
 The player's presses reach the game as DOM key and pointer events on the page's listeners.
 A screenshot is kept whenever the game's state changes to one not seen on that hole yet.
-Prints the player's lines ("hole H strokes S", the total); fails when the round stalls.
+Prints the player's lines ("hole H strokes S", the total); fails when the round stalls. The
+page is served cross-origin isolated, as scripts/web serves it (on several render threads).
 """
 import base64
 import os
@@ -17,7 +18,7 @@ from devtools import Browser, PageServer
 def main():
     folder, mode, holes, out = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
     os.makedirs(out, exist_ok=True)
-    server = PageServer(folder)
+    server = PageServer(folder, isolated=True)
     browser = Browser()
     try:
         if mode == 'phone':
