@@ -10,34 +10,32 @@
 #include "shell/entry.h"
 #include "shell/folders.h"
 #include "shell/input.h"
+#include "shell/pad_buttons.h"
 #include "shell/pause_clock.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_keys.h"
 #include "shell/shell_display.h"
 
 namespace {
-// One row per game controller button the game uses.
-struct PadBinding {
+// SDL's game controller buttons by their place on the pad (their bindings: shell/pad_buttons.h).
+struct SdlPadButton {
     Uint8 button;
-    int32_t virtualKey;
+    PadButton pad;
 };
-constexpr PadBinding kPadBindings[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::kLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, vk::kRight},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, vk::kUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::kDown},
-    {SDL_CONTROLLER_BUTTON_A, vk::kReturn},      // action
-    {SDL_CONTROLLER_BUTTON_B, vk::kEscape},      // back
-    {SDL_CONTROLLER_BUTTON_X, '1'},              // club menu
-    {SDL_CONTROLLER_BUTTON_Y, '7'},              // map
-    {SDL_CONTROLLER_BUTTON_BACK, '0'},           // key list
-    {SDL_CONTROLLER_BUTTON_START, '9'},          // menu
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'},   // map zoom in
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '3'},  // map zoom out
+constexpr SdlPadButton kSdlPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::kDpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::kDpadRight},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::kDpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::kDpadDown},
+    {SDL_CONTROLLER_BUTTON_A, PadButton::kA},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::kB},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::kX},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::kY},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::kBack},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::kStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::kLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::kRightShoulder},
 };
-
-// The left stick acts as the arrows: past kStickOn it presses, back inside kStickOff it lets go.
-constexpr Sint16 kStickOn = 16000, kStickOff = 8000;
 
 // The mouse wheel zooms the map as the digit keys do.
 constexpr int32_t kZoomIn = '1', kZoomOut = '3';
@@ -58,8 +56,8 @@ ShellKey shellKeyFor(SDL_Keycode key, Uint16 modifiers) {
 }
 
 int32_t virtualKeyForPadButton(Uint8 button) {
-    for (const PadBinding& b : kPadBindings)
-        if (b.button == button) return b.virtualKey;
+    for (const SdlPadButton& b : kSdlPadButtons)
+        if (b.button == button) return virtualKeyForPad(b.pad);
     return 0;
 }
 
@@ -202,14 +200,7 @@ void WindowEvents::stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* vie
     int32_t& held = (horizontal ? stickX_ : stickY_)[axis.which];
     const int32_t negative = horizontal ? vk::kLeft : vk::kUp;
     const int32_t positive = horizontal ? vk::kRight : vk::kDown;
-    int32_t wanted = held;
-    if ((held == negative && axis.value > -kStickOff) ||
-        (held == positive && axis.value < kStickOff))
-        wanted = 0;
-    if (axis.value <= -kStickOn)
-        wanted = negative;
-    else if (axis.value >= kStickOn)
-        wanted = positive;
+    int32_t wanted = stickArrow(held, axis.value, negative, positive);
     if (wanted == held) return;
     if (held) keyUpMessage(view, held);
     if (wanted) desktopKeyDownMessage(view, wanted);

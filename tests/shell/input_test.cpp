@@ -8,6 +8,7 @@
 #include "scene/viewport.h"
 #include "shell/headless/script.h"
 #include "shell/options.h"
+#include "shell/pad_buttons.h"
 #include "shell/sdl/sdl_keys.h"
 
 namespace {
@@ -201,4 +202,61 @@ TEST(Options, RenderThreads) {
     ASSERT_TRUE(parseOptions(3, const_cast<char**>(argv), options, status));
     EXPECT_EQ(options.threads, 5);
     EXPECT_EQ(renderThreads(options), 5);
+}
+
+// A controller read whole (XInput): each change becomes the key messages of its binding, the
+// stick holds an arrow between its two thresholds, and a controller gone lets go of everything.
+TEST(PadReading, ChangesBecomeKeyMessagesAndNothingStaysHeld) {
+    Ref<Viewport> view = make<Viewport>();
+    PadState held;
+    const auto bit = [](PadButton b) { return uint16_t(b); };
+    struct Case {
+        PadButton button;
+        std::vector<int32_t> keys;  // for one press and release
+    } cases[] = {{PadButton::kDpadLeft, {GameKey::kLeft}},
+                 {PadButton::kDpadRight, {GameKey::kRight}},
+                 {PadButton::kDpadUp, {GameKey::kUp}},
+                 {PadButton::kDpadDown, {GameKey::kDown}},
+                 {PadButton::kA, {GameKey::kAction}},
+                 {PadButton::kB, {GameKey::kEscape}},
+                 {PadButton::kX, {'1'}},
+                 {PadButton::kY, {'7'}},
+                 {PadButton::kBack, {'0'}},
+                 {PadButton::kStart, {'9'}},
+                 {PadButton::kLeftShoulder, {'1'}},
+                 {PadButton::kRightShoulder, {'3'}}};
+    for (const Case& c : cases) {
+        padReading(view.get(), held, bit(c.button), 0, 0);
+        padReading(view.get(), held, bit(c.button), 0, 0);  // still held: nothing new
+        padReading(view.get(), held, 0, 0, 0);
+        EXPECT_EQ(drain(*view), c.keys) << int(c.button);
+    }
+    // A thumb button the game does not use.
+    padReading(view.get(), held, 0x0040, 0, 0);
+    EXPECT_TRUE(drain(*view).empty());
+
+    // The stick, up positive: held past kStickOn, kept until back inside kStickOff.
+    struct Push {
+        int32_t x, y, arrow;
+    } pushes[] = {{-30000, 0, GameKey::kLeft},
+                  {30000, 0, GameKey::kRight},
+                  {0, 30000, GameKey::kUp},
+                  {0, -30000, GameKey::kDown}};
+    for (const Push& p : pushes) {
+        padReading(view.get(), held, 0, p.x, p.y);
+        EXPECT_TRUE(view->isKeyDown(p.arrow)) << p.arrow;
+        padReading(view.get(), held, 0, p.x / 3, p.y / 3);  // eased back, not into the dead zone
+        EXPECT_TRUE(view->isKeyDown(p.arrow)) << p.arrow;
+        padReading(view.get(), held, 0, p.x / 5, p.y / 5);
+        EXPECT_FALSE(view->isKeyDown(p.arrow)) << p.arrow;
+        EXPECT_EQ(drain(*view), (std::vector<int32_t>{p.arrow}));
+    }
+
+    // Held left on the d-pad and the stick's right, then gone: both let go.
+    padReading(view.get(), held, bit(PadButton::kDpadLeft), 30000, 0);
+    EXPECT_TRUE(view->isKeyDown(GameKey::kLeft));
+    EXPECT_TRUE(view->isKeyDown(GameKey::kRight));
+    padReading(view.get(), held, 0, 0, 0);
+    EXPECT_FALSE(view->isKeyDown(GameKey::kLeft));
+    EXPECT_FALSE(view->isKeyDown(GameKey::kRight));
 }
