@@ -322,13 +322,22 @@ installer)
     "$GREENHOP_WINE" start /unix "$shortcut" >"$work/game.log" 2>&1 || fail "the entry did not start"
     expect_picture title
     game_window
+    # Links planted under the names of the next seconds are skipped, never followed.
+    for second in 0 1 2 3 4; do
+        ln -s "$work/planted-$second" \
+            "$users/Pictures/greenhop-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
+    done
     keys F12
     sleep 1
-    picture=$(ls "$users/Pictures"/greenhop-*.png 2>/dev/null | head -1)
+    picture=$(find "$users/Pictures" -name 'greenhop-*.png' -type f | head -1)
     [ -n "$picture" ] || fail "F12 saved no picture"
+    case "$picture" in *-2.png) ;; *) fail "the picture did not skip the taken name: $picture" ;; esac
+    ls "$work"/planted-* >/dev/null 2>&1 && fail "a planted link was followed"
     file "$picture" | grep -q 'PNG image data, 240 x 320' || fail "not the game view: $(file "$picture")"
     xdotool getwindowname "$window" | grep -q 'screenshot saved as C:.*Pictures.greenhop-' ||
         fail "the title does not say where the picture went"
+    for _ in $(seq 100); do [ "$(xdotool getwindowname "$window")" = Greenhop ] && break; sleep 0.1; done
+    [ "$(xdotool getwindowname "$window")" = Greenhop ] || fail "the title did not come back"
     for key in F11 alt+Return; do
         keys "$key"
         sleep 1
