@@ -193,7 +193,23 @@ hole)
     expect_picture title
     game_window
     keys Return
+    # While another program's window is in front the game pauses: a shot's flight stands still
+    # (the aiming screen does not come back) until a second start brings the game to the front.
+    aiming || fail "no aiming screen after New game"
+    xdotool key Return
+    sleep 0.9
+    xdotool key Return
+    "$GREENHOP_WINE" notepad >/dev/null 2>&1 &
+    notepad=$(timeout 30 xdotool search --sync --name Notepad | head -1)
+    [ -n "$notepad" ] || fail "no other window to put in front"
+    xdotool windowmove "$notepad" 700 0
+    sleep 10
+    "$GREENHOP_PROBE" differs "$work/linux/aiming.png" "$work/paused-window.png" 0 0 36 12 ||
+        fail "the flight went on behind another window"
+    timeout 60 "$GREENHOP_WINE" "$game_exe" >"$work/second.log" 2>&1 || fail "the second start failed"
+    game_window
     play_hole "$game_dir/greenhop"
+    shots=$((shots + 1))
     # The Linux game after the same kind of play, up to the shot that ends its hole (its runs
     # are the same to the byte, so a second run can stop there). Both play against their own
     # clock (the power meter, the wind), so their stroke counts may differ; all else must be the
