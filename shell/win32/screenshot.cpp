@@ -8,20 +8,10 @@
 
 #include <vector>
 
+#include "images/com_ref.h"
 #include "shell/screenshot_name.h"
 
 namespace {
-// Releases a COM interface at the end of its scope.
-template <typename T>
-struct Com {
-    T* p = nullptr;
-    ~Com() {
-        if (p) p->Release();
-    }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-};
-
 // The picture as a PNG file's bytes, encoded by the Windows Imaging Component.
 bool encodePng(const uint32_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>& png) {
     // Three bytes a pixel, blue first, rows padded to four bytes: what every PNG encoder takes.
@@ -46,11 +36,11 @@ bool encodePng(const uint32_t* pixels, int32_t width, int32_t height, std::vecto
         Com<IPropertyBag2> options;
         WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
         ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_PPV_ARGS(&factory.p))) &&
-             SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
-             SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+                                        IID_PPV_ARGS(factory.out()))) &&
+             SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())) &&
+             SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) &&
              SUCCEEDED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
-             SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) &&
+             SUCCEEDED(encoder->CreateNewFrame(frame.out(), options.out())) &&
              SUCCEEDED(frame->Initialize(options.p)) &&
              SUCCEEDED(frame->SetSize(UINT(width), UINT(height))) &&
              SUCCEEDED(frame->SetPixelFormat(&format)) &&
