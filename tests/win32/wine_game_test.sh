@@ -313,9 +313,12 @@ installer)
     msi() { "$GREENHOP_WINE" msiexec "$@" >>"$work/msiexec.log" 2>&1 || fail "msiexec $*"; settle; }
     windows_path() { printf 'Z:%s' "${1//\//\\}"; }
     (cd "$GREENHOP_WINDOWS_PACKAGE" && "$GREENHOP_WIXL" -a x64 -D Version=1.5.0 \
-        -o "$work/older.msi" greenhop.wxs) || fail "building an older installer"
+        -D ProductCode="$(cat /proc/sys/kernel/random/uuid)" -o "$work/older.msi" greenhop.wxs) ||
+        fail "building an older installer"
     msi /i "$(windows_path "$work/older.msi")" /qn
     [ -f "$installed/greenhopmob.exe" ] || fail "the older version did not install"
+    # This version over it, and the same package once more: still one copy.
+    msi /i "$(windows_path "$GREENHOP_WINDOWS_MSI")" /qn
     msi /i "$(windows_path "$GREENHOP_WINDOWS_MSI")" /qn
     # One entry in the list of programs, this version's, with its uninstaller.
     "$GREENHOP_WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s \
