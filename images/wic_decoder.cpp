@@ -4,20 +4,10 @@
 // Only after windows.h:
 #include <wincodec.h>
 
+#include "images/com_ref.h"
 #include "images/decoders.h"
 
 namespace {
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-struct Com {
-    T* p = nullptr;
-    ~Com() {
-        if (p) p->Release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-};
-
 // The imaging factory of the calling thread; COM is started for the thread on first use. Only
 // the game thread decodes, so this is made once and lives as long as the process.
 IWICImagingFactory* factory() {

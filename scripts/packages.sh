@@ -18,10 +18,10 @@ GAME_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-d
 # The browser build (scripts/web): Debian's emscripten.
 WEB_PACKAGES=(emscripten)
 # What the tests need on top: GoogleTest, Google Benchmark, an X server for the window test, the
-# Windows cross compiler and Wine for the launcher and the Windows game (unzip for its zip),
-# clang's sanitizer runtimes for the fuzzers.
+# Windows cross compiler and Wine for the launcher and the Windows game (unzip for its zip, wixl
+# for its installer), clang's sanitizer runtimes for the fuzzers.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth libx11-dev
-               g++-mingw-w64-x86-64 wine64 clang libclang-rt-14-dev unzip
+               g++-mingw-w64-x86-64 wine64 wixl clang libclang-rt-14-dev unzip
                "${WEB_PACKAGES[@]}" chromium python3-websocket)
 # The desktop installation's checks: the window's icon and title (x11-utils), the desktop file,
 # the metainfo, the icons' sizes, the man page and the Debian package (lintian).

@@ -134,13 +134,6 @@ std::string picturesFolder(const char* configHome, const char* home) {
     return folder;
 }
 
-std::string screenshotName(const std::tm& time) {
-    char name[64];
-    std::snprintf(name, sizeof name, "greenhop-%04d%02d%02d-%02d%02d%02d.png", time.tm_year + 1900,
-                  time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
-    return name;
-}
-
 namespace {
 // A folder path must leave room for the longest data file name inside the path limit.
 bool fitsPathLimit(const std::string& folder, const char* what) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/screenshot_name.h"
+
 // The desktop's folders: basePath becomes the data folder (see shell/folders.h) and the settings
 // file goes to the settings folder, made when missing. `missing` gets one line for every data
 // file that cannot be read, naming the folders searched; the game may still run without them.
@@ -50,6 +52,3 @@ const char* homeFolder();
 // (`configHome` when absolute, else `home`/.config). Empty when it is not set, names the home
 // folder itself (the user-dirs way of switching it off) or is not a folder.
 std::string picturesFolder(const char* configHome, const char* home);
-
-// A screenshot's file name for a local time: "greenhop-YYYYMMDD-HHMMSS.png".
-std::string screenshotName(const std::tm& time);

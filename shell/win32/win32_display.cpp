@@ -22,16 +22,16 @@ int32_t Win32Display::writeFile(Ref<String> name, ByteArray bytes) {
 }
 
 void Win32Display::tellUnwritable() {
-    std::wstring text = L"Greenhop cannot write in its folder:\n" + widenText(basePath()) +
-                        L"\n\nYou can play, but your progress and settings will not be saved. "
-                        L"Move the game to a folder you can write to.";
+    std::wstring text = L"Greenhop cannot save your progress and settings in\n" +
+                        widenText(settingsFolder()) +
+                        L"\n\nYou can play, but they will not be kept.";
     // Owned by the game's window, so the keys come back to the game once it is closed; the
     // game itself goes on meanwhile.
     MessageBoxW(window_, text.c_str(), L"Greenhop", MB_OK | MB_ICONWARNING);
 }
 
 int32_t Win32Display::playSound(Ref<String> name) {
-    if (!name) return 1;
+    if (!name || soundPaused_) return 1;
     // The sound's name is used as it stands: no leading "/" dropped, no extension added.
     std::string path = std::string(basePath()) + name->text();
     if (path.size() > size_t(kMaxPath)) return 1;
@@ -79,6 +79,20 @@ void Win32Display::paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool
         SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), picture,
                           &info, DIB_RGB_COLORS);
     }
+}
+
+void Win32Display::pauseSound(bool pause) {
+    soundPaused_ = pause;
+    if (pause) PlaySoundW(nullptr, nullptr, 0);
+}
+
+bool Win32Display::lastPicture(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+    std::lock_guard<std::mutex> guard(frame_.lock());
+    width = frame_.width();
+    height = frame_.height();
+    if (width <= 0 || height <= 0) return false;
+    pixels = frame_.pixels();
+    return true;
 }
 
 void Win32Display::exitProcess(int32_t status) {

@@ -29,11 +29,18 @@ class Win32Display : public ShellDisplay {
     // whole client area under pixel doubling (or a scale), else unscaled at the top-left corner.
     void paint(HDC dc, int32_t screenWidth, int32_t screenHeight, bool doubled);
 
+    // Window thread: while paused (the window is not in front) the sound playing stops and no
+    // new one starts.
+    void pauseSound(bool pause);
+    // Window thread: a copy of the last presented picture; false before the first.
+    bool lastPicture(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
+
   private:
     HWND window_;
     // The last presented picture, handed over by the game thread and read by the window thread.
     FrameCopy frame_;
     std::atomic<bool> toldUnwritable_{false};
+    std::atomic<bool> soundPaused_{false};
 };
 
 // Ends the process with `status` from either thread, at once.

@@ -10,11 +10,134 @@
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/options.h"
+#include "shell/pause_clock.h"
+#include "shell/win32/progress_folder.h"
 #include "shell/win32/resources.h"
+#include "shell/win32/screenshot.h"
+#include "shell/win32/text.h"
 #include "shell/win32/win32_display.h"
+#include "shell/win32/xinput_pads.h"
 
 namespace {
 Win32Display* gWindowDisplay = nullptr;
+PausableClock* gClock = nullptr;
+XInputPads* gPads = nullptr;
+Options gOptions;
+
+// Timers of the window: the controllers' look every frame, and the title's return after it
+// said where a screenshot went.
+constexpr UINT_PTR kPadTimer = 1, kTitleTimer = 2;
+wchar_t gTitle[101] = L"";
+
+// The game pauses, its clock and its sound, while the window is minimised or not in front.
+struct PauseState {
+    bool inactive = false, minimised = false, paused = false;
+} gPause;
+
+void updatePause(HWND window) {
+    const bool pause = gPause.inactive || gPause.minimised;
+    if (pause == gPause.paused) return;
+    gPause.paused = pause;
+    if (gClock) {
+        if (pause)
+            gClock->pause();
+        else
+            gClock->resume();
+    }
+    if (gWindowDisplay) gWindowDisplay->pauseSound(pause);
+    if (!pause) InvalidateRect(window, nullptr, FALSE);
+}
+
+// The outer rectangle of a normal window whose client area is width x height, or of a
+// borderless one over the whole monitor.
+struct Placement {
+    DWORD style = 0;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+};
+
+Placement placementFor(const Options& options);
+
+// F11 and Alt+Enter: a borderless window over the whole monitor, and back to the window as it
+// was (or, for a game started full screen, to the window it would have started with).
+struct WindowMode {
+    bool fullscreen = false;
+    bool saved = false;
+    WINDOWPLACEMENT placement{};
+} gMode;
+
+void toggleFullscreen(HWND window) {
+    if (!gMode.fullscreen) {
+        gMode.placement.length = sizeof gMode.placement;
+        gMode.saved = GetWindowPlacement(window, &gMode.placement) != 0;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& r = monitor.rcMonitor;
+        SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    } else {
+        SetWindowLongPtrW(window, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        if (gMode.saved) {
+            SetWindowPlacement(window, &gMode.placement);
+            SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        } else {
+            Options windowed = gOptions;
+            windowed.fullscreen = false;
+            Placement p = placementFor(windowed);
+            SetWindowPos(window, nullptr, 0, 0, p.width, p.height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        }
+    }
+    gMode.fullscreen = !gMode.fullscreen;
+}
+
+// F12: the game view in the Pictures folder; the title bar says where for a few seconds.
+void takeScreenshot(HWND window) {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    std::wstring path;
+    if (gWindowDisplay && gWindowDisplay->lastPicture(pixels, width, height))
+        path = saveScreenshot(pixels.data(), width, height, widenText(settingsFolder()));
+    std::wstring said;
+    if (path.empty()) {
+        std::fprintf(stderr, "greenhopmob: cannot write a screenshot\n");
+        said = std::wstring(gTitle) + L" - the screenshot could not be saved";
+    } else {
+        std::printf("greenhopmob: screenshot saved as %ls\n", path.c_str());
+        said = std::wstring(gTitle) + L" - screenshot saved as " + path;
+    }
+    std::fflush(stdout);
+    SetWindowTextW(window, said.c_str());
+    SetTimer(window, kTitleTimer, 5000, nullptr);
+}
+
+// The keys the shell keeps from the game; true when `message` was one of them.
+bool shellKey(HWND window, UINT message, WPARAM key, LPARAM flags) {
+    const bool repeat = (flags & (1 << 30)) != 0, alt = (flags & (1 << 29)) != 0;
+    if (message == WM_KEYDOWN && key == VK_F11) {
+        if (!repeat) toggleFullscreen(window);
+        return true;
+    }
+    if (message == WM_SYSKEYDOWN && key == VK_RETURN && alt) {
+        if (!repeat) toggleFullscreen(window);
+        return true;
+    }
+    if (message == WM_KEYDOWN && key == VK_F12) {
+        if (!repeat) takeScreenshot(window);
+        return true;
+    }
+    return false;
+}
+
+void windowTimer(HWND window, UINT_PTR timer) {
+    if (timer == kPadTimer && gPads) gPads->poll(gGame.get(), !gPause.paused);
+    if (timer == kTitleTimer) {
+        KillTimer(window, kTitleTimer);
+        SetWindowTextW(window, gTitle);
+    }
+}
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Viewport* game = gGame.get();
@@ -25,9 +148,24 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             PostQuitMessage(0);
             return 0;
         case WM_SIZE:
-            // A minimised window keeps the game at its size.
+            // A minimised window keeps the game at its size, and pauses it.
+            gPause.minimised = wParam == SIZE_MINIMIZED;
             if (wParam != SIZE_MINIMIZED) windowResized(LOWORD(lParam), HIWORD(lParam));
+            updatePause(window);
             return 0;
+        case WM_ACTIVATE:
+            gPause.inactive = LOWORD(wParam) == WA_INACTIVE;
+            updatePause(window);
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_TIMER:
+            windowTimer(window, wParam);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (shellKey(window, message, wParam, lParam)) return 0;
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_SYSCHAR:
+            if (wParam == VK_RETURN) return 0;  // Alt+Enter: no beep
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
@@ -40,6 +178,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_ERASEBKGND:
             return 1;  // every pixel is painted by the game; erasing would only flicker
         case WM_KEYDOWN:
+            if (shellKey(window, message, wParam, lParam)) return 0;
             desktopKeyDownMessage(game, int32_t(wParam));
             return 0;
         case WM_KEYUP:
@@ -84,13 +223,6 @@ bool raiseRunningCopy(const Names& names) {
     SetForegroundWindow(running);
     return true;
 }
-
-// The outer rectangle of a normal window whose client area is width x height, or of a
-// borderless one over the whole monitor.
-struct Placement {
-    DWORD style = 0;
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
-};
 
 Placement placementFor(const Options& options) {
     Placement p;
@@ -146,6 +278,17 @@ DWORD WINAPI gameThread(LPVOID) {
     gGame->run();
     return 0;
 }
+
+// The pause's clock, the controllers and the keys the shell keeps, once the window exists.
+void startDesktopParts(HWND window, const Options& options) {
+    gOptions = options;
+    gMode.fullscreen = options.fullscreen;
+    static PausableClock clock(clockSource());
+    setClockSource(&clock);
+    gClock = &clock;
+    gPads = new XInputPads();
+    SetTimer(window, kPadTimer, 16, nullptr);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,16 +300,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!setUpProgramFolder()) return 1;
+    setUpProgressFolder();
     gShell.scale = options.scale;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     Names names;
     if (!loadNames(instance, names)) return 0;
+    wcscpy(gTitle, names.title);
     if (raiseRunningCopy(names)) return 0;
     HWND window = createWindow(instance, names, options);
     if (!window) return 0;
 
     // The game's 16 ms frames need a finer sleep than the system's default 15.6 ms tick.
     timeBeginPeriod(1);
+    startDesktopParts(window, options);
     RECT client;
     GetClientRect(window, &client);
     gWindowDisplay = new Win32Display(options.pocketPC, window);

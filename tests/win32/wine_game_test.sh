@@ -7,14 +7,16 @@
 #
 # Environment: GREENHOP_WINE, GREENHOP_WINESERVER, GREENHOP_WINEPREFIX, GREENHOP_BUILD (the
 # native build folder), GREENHOP_WINDOWS_ZIP, GREENHOP_WINDOWS_PICTURE_DUMP,
-# GREENHOP_PICTURE_DUMP, GREENHOP_GAME (the Linux game), GREENHOP_PROBE.
+# GREENHOP_PICTURE_DUMP, GREENHOP_GAME (the Linux game), GREENHOP_PROBE; for the installer,
+# GREENHOP_WINDOWS_MSI, GREENHOP_WINDOWS_PACKAGE (the folder it is built in) and GREENHOP_WIXL.
 set -euo pipefail
 
 case_name=$1
 export WINEPREFIX="$GREENHOP_WINEPREFIX"
 export WINELOADER="$GREENHOP_WINE"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or web engine, and no menu entries of the installed game in the real desktop's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WAYLAND_DISPLAY 2>/dev/null || true
 
 # The prefix is deleted and made afresh, so it must be the test's own folder.
@@ -102,6 +104,30 @@ game_window() {
 
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.2; done; }
 
+# The prefix's folder of the user Wine runs as (C:\users\NAME).
+user_folder() { find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public | head -1; }
+
+# Two full shots, then putts held ever shorter, again and again, until the hole is over and
+# the progress file $1 appears: the meter's power grows with the time it runs, and a putt must
+# not roll far past the hole. The next shot waits for the aiming screen's "Hole 1" box, which
+# the flight hides ($work/linux/aiming.png, a headless screenshot). Sets shots.
+holds="0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 0.4 0.3 0.2 0.15 0.1 0.08"
+aiming() { "$GREENHOP_PROBE" match "$work/linux/aiming.png" "$work/aiming-window.png" 0 0 36 12 2>/dev/null; }
+play_hole() {
+    aiming || fail "no aiming screen after New game"
+    shots=0
+    for hold in $holds; do
+        [ -f "$1" ] && break
+        xdotool key Return
+        sleep "$hold"
+        xdotool key Return
+        shots=$((shots + 1))
+        sleep 2
+        aiming || break
+    done
+    [ -f "$1" ] || fail "the hole did not end after $shots shots"
+}
+
 mkdir -p "$work"
 case "$case_name" in
 setup)
@@ -159,8 +185,7 @@ window)
     expect_exit_zero 30
     ;;
 hole)
-    # Swing and stop the meter, shot after shot, until the hole is over and saved. The next shot
-    # waits for the aiming screen's "Hole 1" box, which the flight hides.
+    # Swing and stop the meter, shot after shot, until the hole is over and saved.
     headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
     start_x
     rm -f "$game_dir/greenhop"
@@ -168,22 +193,23 @@ hole)
     expect_picture title
     game_window
     keys Return
-    aiming() { "$GREENHOP_PROBE" match "$work/linux/aiming.png" "$work/aiming-window.png" 0 0 36 12 2>/dev/null; }
+    # While another program's window is in front the game pauses: a shot's flight stands still
+    # (the aiming screen does not come back) until a second start brings the game to the front.
     aiming || fail "no aiming screen after New game"
-    # Two full shots, then putts held ever shorter, again and again: the meter's power grows
-    # with the time it runs, and a putt must not roll far past the hole.
-    holds="0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 0.4 0.3 0.2 0.15 0.1 0.08"
-    shots=0
-    for hold in $holds; do
-        [ -f "$game_dir/greenhop" ] && break
-        xdotool key Return
-        sleep "$hold"
-        xdotool key Return
-        shots=$((shots + 1))
-        sleep 2
-        aiming || break
-    done
-    [ -f "$game_dir/greenhop" ] || fail "the hole did not end after $shots shots"
+    xdotool key Return
+    sleep 0.9
+    xdotool key Return
+    "$GREENHOP_WINE" notepad >/dev/null 2>&1 &
+    notepad=$(timeout 30 xdotool search --sync --name Notepad | head -1)
+    [ -n "$notepad" ] || fail "no other window to put in front"
+    xdotool windowmove "$notepad" 700 0
+    sleep 10
+    "$GREENHOP_PROBE" differs "$work/linux/aiming.png" "$work/paused-window.png" 0 0 36 12 ||
+        fail "the flight went on behind another window"
+    timeout 60 "$GREENHOP_WINE" "$game_exe" >"$work/second.log" 2>&1 || fail "the second start failed"
+    game_window
+    play_hole "$game_dir/greenhop"
+    shots=$((shots + 1))
     # The Linux game after the same kind of play, up to the shot that ends its hole (its runs
     # are the same to the byte, so a second run can stop there). Both play against their own
     # clock (the power meter, the wind), so their stroke counts may differ; all else must be the
@@ -231,12 +257,30 @@ settings)
     expect_exit_zero 30
     ;;
 unwritable)
-    # A settings file that cannot be written (a folder stands in its place) is said once, in a
-    # box that Enter closes, and the game goes on taking keys.
-    headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Return\nwait 500\nkey Down\nkey Return\nwait 1000\nshot switched.png\n'
+    # A portable copy whose settings file cannot be written beside it (a folder stands in its
+    # place) keeps its progress in %APPDATA%\Greenhop\ without a word; with that one blocked
+    # too, it says so once, in a box that Enter closes, and the game goes on taking keys.
+    appdata=$(user_folder)/AppData/Roaming/Greenhop
+    headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Down\nkey Return\nwait 500\nkey Up\nkey Return\nwait 1000\nshot switched.png\n'
+    cp "$work/linux/greenhop" "$work/figure-switched"
     start_x
-    rm -rf "$game_dir/greenhop"
+    rm -rf "$game_dir/greenhop" "$appdata"
     mkdir "$game_dir/greenhop"
+    start_game --size 480x640
+    expect_picture title
+    game_window
+    keys Down Down Down Return
+    sleep 0.5
+    keys Up Return
+    expect_picture switched
+    cmp "$appdata/greenhop" "$work/figure-switched" || fail "the progress is not in $appdata"
+    grep -q 'cannot write' "$work/game.log" && fail "a write failed"
+    keys Escape
+    expect_exit_zero 30
+
+    headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Return\nwait 500\nkey Down\nkey Return\nwait 1000\nshot switched.png\n'
+    rm -rf "$appdata"
+    mkdir -p "$appdata/greenhop"
     start_game --size 480x640
     expect_picture title
     game_window
@@ -247,11 +291,94 @@ unwritable)
     keys Down Return
     expect_picture switched
     [ "$(grep -c 'cannot write "greenhop"' "$work/game.log")" = 1 ] || fail "not said exactly once"
-    [ -d "$game_dir/greenhop" ] || fail "the folder in the settings file's place is gone"
-    ls "$game_dir" | grep -q '\.tmp$' && fail "a temporary file was left behind"
+    [ -d "$game_dir/greenhop" ] && [ -d "$appdata/greenhop" ] ||
+        fail "a folder in the settings file's place is gone"
+    ls "$game_dir" "$appdata" | grep -q '\.tmp$' && fail "a temporary file was left behind"
     keys Escape
     expect_exit_zero 30
-    rm -rf "$game_dir/greenhop"
+    rm -rf "$game_dir/greenhop" "$appdata"
+    ;;
+installer)
+    # The installer as a player runs it, quietly: an older version first, then this one over
+    # it. The installed game, started from its Start-menu entry, plays a hole and keeps its
+    # progress in %APPDATA%\Greenhop\ though Wine lets it write in Program Files; F12 saves a
+    # picture in the Pictures folder, F11 and Alt+Enter switch to the full screen and back. The
+    # uninstaller the system lists takes the program and its entry away and leaves the progress.
+    users=$(user_folder)
+    appdata="$users/AppData/Roaming/Greenhop"
+    installed="$WINEPREFIX/drive_c/Program Files/Greenhop"
+    # Wine links the Pictures folder to the home folder: a folder of the prefix's own instead.
+    rm -rf "$users/Pictures" "$appdata"
+    mkdir -p "$users/Pictures"
+    msi() { "$GREENHOP_WINE" msiexec "$@" >>"$work/msiexec.log" 2>&1 || fail "msiexec $*"; settle; }
+    windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+    (cd "$GREENHOP_WINDOWS_PACKAGE" && "$GREENHOP_WIXL" -a x64 -D Version=1.5.0 \
+        -D ProductCode="$(cat /proc/sys/kernel/random/uuid)" -o "$work/older.msi" greenhop.wxs) ||
+        fail "building an older installer"
+    msi /i "$(windows_path "$work/older.msi")" /qn
+    [ -f "$installed/greenhopmob.exe" ] || fail "the older version did not install"
+    # This version over it, and the same package once more: still one copy.
+    msi /i "$(windows_path "$GREENHOP_WINDOWS_MSI")" /qn
+    msi /i "$(windows_path "$GREENHOP_WINDOWS_MSI")" /qn
+    # One entry in the list of programs, this version's, with its uninstaller.
+    "$GREENHOP_WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s \
+        2>/dev/null | tr -d '\r' >"$work/programs"
+    [ "$(grep -c 'DisplayName.*REG_SZ *Greenhop$' "$work/programs")" = 1 ] ||
+        fail "not one Greenhop in the list of programs"
+    grep -q 'DisplayVersion.*1\.5\.0' "$work/programs" && fail "the older version stayed"
+    uninstall=$(grep -o 'UninstallString.*MsiExec.exe /X{[0-9A-F-]*}' "$work/programs" |
+        grep -o '{.*}')
+    [ -n "$uninstall" ] || fail "no uninstaller registered"
+    for file in greenhopmob.exe golf.bin music README.txt LICENSE.txt; do
+        [ -f "$installed/$file" ] || fail "$file is not installed"
+    done
+    [ -e "$installed/launcher.exe" ] && fail "the handheld's launcher was installed"
+    shortcut=$(find "$WINEPREFIX/drive_c" -name Greenhop.lnk | head -1)
+    [ -n "$shortcut" ] || fail "no Start-menu entry"
+
+    headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
+    start_x
+    "$GREENHOP_WINE" start /unix "$shortcut" >"$work/game.log" 2>&1 || fail "the entry did not start"
+    expect_picture title
+    game_window
+    # Links planted under the names of the next seconds are skipped, never followed.
+    for second in 0 1 2 3 4; do
+        ln -s "$work/planted-$second" \
+            "$users/Pictures/greenhop-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
+    done
+    keys F12
+    sleep 1
+    picture=$(find "$users/Pictures" -name 'greenhop-*.png' -type f | head -1)
+    [ -n "$picture" ] || fail "F12 saved no picture"
+    case "$picture" in *-2.png) ;; *) fail "the picture did not skip the taken name: $picture" ;; esac
+    ls "$work"/planted-* >/dev/null 2>&1 && fail "a planted link was followed"
+    file "$picture" | grep -q 'PNG image data, 240 x 320' || fail "not the game view: $(file "$picture")"
+    xdotool getwindowname "$window" | grep -q 'screenshot saved as C:.*Pictures.greenhop-' ||
+        fail "the title does not say where the picture went"
+    for _ in $(seq 100); do [ "$(xdotool getwindowname "$window")" = Greenhop ] && break; sleep 0.1; done
+    [ "$(xdotool getwindowname "$window")" = Greenhop ] || fail "the title did not come back"
+    for key in F11 alt+Return; do
+        keys "$key"
+        sleep 1
+        xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1280x1024' || fail "$key: no full screen"
+        keys "$key"
+        sleep 1
+        xdotool getwindowgeometry "$window" | grep -q 'Geometry: 480x640' || fail "$key: no window"
+    done
+    keys Return
+    play_hole "$appdata/greenhop"
+    [ "$(od -An -tu2 -N2 "$appdata/greenhop" | tr -d ' ')" = 1 ] || fail "hole 2 is not next"
+    [ -e "$installed/greenhop" ] && fail "the installed copy wrote its progress beside itself"
+    "$GREENHOP_PROBE" close || fail "no window to close"
+    settle
+    cp "$appdata/greenhop" "$work/progress"
+
+    msi /x"$uninstall" /qn
+    [ -e "$installed" ] && fail "the program folder stayed: $(ls "$installed")"
+    [ -e "$shortcut" ] && fail "the Start-menu entry stayed"
+    "$GREENHOP_WINE" reg query 'HKLM\Software\Greenhop' >/dev/null 2>&1 && fail "the registry key stayed"
+    cmp "$appdata/greenhop" "$work/progress" || fail "the progress did not stay"
+    rm -rf "$appdata"
     ;;
 *)
     fail "unknown case"
