@@ -16,6 +16,7 @@
 #include "shell/headless/script.h"
 #include "shell/input.h"
 #include "shell/options.h"
+#include "shell/screenshot.h"
 #include "shell/shell_display.h"
 
 namespace {
@@ -50,8 +51,15 @@ class HeadlessDisplay : public ShellDisplay {
     }
     void exitProcess(int32_t status) override { finish(status); }
 
-    bool screenshot(const std::string& path) const {
-        return writePng(path, picture_.data(), width_, height_, false);
+    // Saves the picture as a new file (see saveNewPicture); the path, or empty with `error`.
+    std::string screenshot(const std::string& folder, const std::string& name,
+                           std::string& error) const {
+        std::vector<uint8_t> file;
+        if (!encodePng(picture_.data(), width_, height_, false, file)) {
+            error = "no picture to save";
+            return "";
+        }
+        return saveNewPicture(folder, name, file, error);
     }
 
   private:
@@ -162,12 +170,7 @@ class ScriptDriver : public Driver {
                 windowResized(c.a, c.b);
                 break;
             case ScriptCommand::kShot:
-                std::fflush(stdout);
-                if (!display_->screenshot(outDir_ + "/" + c.name)) {
-                    std::fprintf(stderr, "greenhopmob: line %d: cannot write %s\n", c.line,
-                                 c.name.c_str());
-                    finish(1);
-                }
+                shot(c);
                 break;
             case ScriptCommand::kState:
                 printState(frame, now);
@@ -176,6 +179,21 @@ class ScriptDriver : public Driver {
                 finish(0);
                 break;
         }
+    }
+
+    // The name asked for, else the next free one (said on standard error); with none free, or
+    // nothing written, the run ends with status 1.
+    void shot(const ScriptCommand& c) {
+        std::fflush(stdout);
+        std::string error, folder = outDir_ + "/";
+        std::string path = display_->screenshot(folder, c.name, error);
+        if (path.empty()) {
+            std::fprintf(stderr, "greenhopmob: line %d: %s\n", c.line, error.c_str());
+            finish(1);
+        }
+        if (path != folder + c.name)
+            std::fprintf(stderr, "greenhopmob: line %d: %s is taken; saved as %s\n", c.line,
+                         c.name.c_str(), path.c_str());
     }
 
     std::vector<ScriptCommand> commands_;

@@ -38,8 +38,9 @@ class SdlDisplay : public ShellDisplay {
     // window to the screen: for screens drawn without a graphics processor.
     bool paintWindow(SDL_Window* window, int32_t factor, bool force);
 
-    // Window thread: writes the last presented picture, in game pixels, as a PNG file.
-    bool screenshot(const std::string& path);
+    // Window thread: saves the last presented picture, in game pixels, as a new PNG file in
+    // `folder` (see saveNewPicture); the path written, or empty with `error` set.
+    std::string screenshot(const std::string& folder, const std::string& name, std::string& error);
 
     // The event type that asks the window thread to paint.
     static Uint32 paintEvent();

@@ -346,6 +346,53 @@ TEST_F(SdlEvents, GameControllerButtonsAndStickActAsTheGamesKeys) {
     EXPECT_EQ(SDL_NumJoysticks(), 0);
 }
 
+TEST_F(SdlEvents, ControllerUnpluggedWhileHeldReleasesWhatItHeld) {
+    // Held by the d-pad, by the stick, and by both at once.
+    struct Case {
+        std::vector<SDL_GameControllerButton> buttons;
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        std::vector<int32_t> held;  // game keys held before the controller goes
+    } cases[] = {
+        {{SDL_CONTROLLER_BUTTON_DPAD_LEFT}, SDL_CONTROLLER_AXIS_LEFTX, 0, {1}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+         SDL_CONTROLLER_AXIS_LEFTX,
+         0,
+         {2, 4}},
+        {{}, SDL_CONTROLLER_AXIS_LEFTY, 30000, {4}},
+        {{}, SDL_CONTROLLER_AXIS_LEFTX, -30000, {1}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_UP}, SDL_CONTROLLER_AXIS_LEFTX, 30000, {3, 2}},
+    };
+    for (const Case& c : cases) {
+        const int joystick =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(joystick, 0) << SDL_GetError();
+        WindowEvents events(nullptr, nullptr, nullptr, nullptr);
+        Ref<Viewport> view = make<Viewport>();
+        auto settle = [&] {
+            SDL_GameControllerUpdate();
+            SDL_PumpEvents();
+            for (SDL_Event e; SDL_PollEvent(&e);) events.handle(e, view.get());
+        };
+        settle();
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(joystick));
+        ASSERT_NE(stick, nullptr);
+        for (SDL_GameControllerButton b : c.buttons) SDL_JoystickSetVirtualButton(stick, b, 1);
+        if (c.value) SDL_JoystickSetVirtualAxis(stick, c.axis, c.value);
+        settle();
+        for (int32_t key : c.held) EXPECT_TRUE(view->isKeyDown(key)) << key;
+        // The removal alone, without the releases SDL sends for some drivers and not others.
+        SDL_Event removed{};
+        removed.type = SDL_CONTROLLERDEVICEREMOVED;
+        removed.cdevice.which = SDL_JoystickInstanceID(stick);
+        events.handle(removed, view.get());
+        for (int32_t key : c.held) EXPECT_FALSE(view->isKeyDown(key)) << "still held: " << key;
+        SDL_JoystickDetachVirtual(joystick);
+        settle();
+    }
+}
+
 TEST_F(SdlEvents, MouseWheelZoomsTheMapAndTheRightButtonGoesBack) {
     WindowEvents events(nullptr, nullptr, nullptr, nullptr);
     Ref<Viewport> view = make<Viewport>();

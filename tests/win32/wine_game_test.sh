@@ -80,6 +80,7 @@ expect_exit_zero() {
 # $work/linux and its settings file is left in $work/linux/greenhop.
 headless() {
     rm -f "$linux_dir/greenhop"
+    rm -rf "$work/linux"
     mkdir -p "$work/linux"
     printf '%b' "$1" >"$work/script"
     "$linux_dir/greenhopmob" --headless --size 480x640 --script "$work/script" \
