@@ -10,13 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "shell/shell_display.h"
 
 namespace {
+constexpr int32_t kMaxUserDirsBytes = 64 << 10;
+
 std::string withSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
@@ -76,9 +78,16 @@ std::string chooseDataFolder(const std::vector<std::string>& candidates,
     return best;
 }
 
+bool installedCopy(const std::string& programFolder, const std::string& dataFolder) {
+    std::vector<std::string> candidates = dataFolderCandidates(programFolder, nullptr);
+    return candidates.size() > 1 && dataFolder != programFolder && dataFolder == candidates[1];
+}
+
 std::string settingsFolderFor(const std::string& programFolder, bool programFolderWritable,
-                              const char* xdgDataHome, const char* home) {
-    if (programFolderWritable) return programFolder;
+                              bool installed, const char* xdgDataHome, const char* home) {
+    // An installed copy's bin folder may be writable (a prefix in the home folder, or root's
+    // /usr/local) but is no place for a player's files: it is on the PATH.
+    if (programFolderWritable && !installed) return programFolder;
     // The XDG rules ignore a relative $XDG_DATA_HOME.
     if (xdgDataHome && xdgDataHome[0] == '/') return withSlash(xdgDataHome) + "greenhop/";
     if (home && home[0] == '/') return withSlash(home) + ".local/share/greenhop/";
@@ -112,7 +121,11 @@ std::string picturesFolder(const char* configHome, const char* home) {
                          : home && home[0] == '/'           ? withSlash(home) + ".config/"
                                                             : "";
     if (config.empty()) return "";
-    std::ifstream file(config + "user-dirs.dirs");
+    // Like every small file the game reads: a regular file only, opened without blocking (a
+    // fifo cannot hold the window thread), and no more of it than a settings file could need.
+    ByteArray bytes = readWholePath((config + "user-dirs.dirs").c_str(), kMaxUserDirsBytes);
+    std::istringstream file(
+        std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.length())));
     std::string line, folder;
     const std::string key = "XDG_PICTURES_DIR=\"";
     while (std::getline(file, line)) {
@@ -166,8 +179,9 @@ bool setUpDesktopFolders(std::vector<std::string>& missing) {
     for (const std::string& name : lacking)
         missing.push_back("missing data file \"" + name + "\" (searched " + searched + ")");
 
-    std::string settings = settingsFolderFor(program, folderWritable(program),
-                                             std::getenv("XDG_DATA_HOME"), homeFolder());
+    std::string settings =
+        settingsFolderFor(program, folderWritable(program), installedCopy(program, data),
+                          std::getenv("XDG_DATA_HOME"), homeFolder());
     if (settings.empty() || !fitsPathLimit(settings, "settings folder")) {
         std::fprintf(stderr,
                      "greenhopmob: no folder to keep the progress in; it will not be saved\n");

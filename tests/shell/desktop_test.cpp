@@ -132,24 +132,36 @@ TEST(DesktopFolders, TheFirstCompleteFolderWinsElseTheOneMissingFewest) {
     fs::remove_all(scratch);
 }
 
-TEST(DesktopFolders, SettingsStayBesideAWritableProgramElseGoToTheUsersDataFolder) {
+TEST(DesktopFolders, SettingsStayBesideAWritablePortableCopyElseGoToTheUsersDataFolder) {
     struct Case {
-        bool writable;
+        bool writable, installed;
         const char* xdg;
         const char* home;
         const char* folder;
     } cases[] = {
-        {true, "/home/p/.data", "/home/p", "/opt/golf/bin/"},
-        {false, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
-        {false, "/home/p/.data/", "/home/p", "/home/p/.data/greenhop/"},
-        {false, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
-        {false, "", "/home/p/", "/home/p/.local/share/greenhop/"},
-        {false, "relative/data", "/home/p", "/home/p/.local/share/greenhop/"},
-        {false, nullptr, nullptr, ""},
+        {true, false, "/home/p/.data", "/home/p", "/opt/golf/bin/"},
+        {false, false, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
+        {false, false, "/home/p/.data/", "/home/p", "/home/p/.data/greenhop/"},
+        {false, false, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, false, "", "/home/p/", "/home/p/.local/share/greenhop/"},
+        {false, false, "relative/data", "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, false, nullptr, nullptr, ""},
+        // An installed copy keeps nothing in its bin folder, writable or not.
+        {true, true, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
+        {true, true, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, true, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(settingsFolderFor("/opt/golf/bin/", c.writable, c.xdg, c.home), c.folder)
-            << c.writable << " " << (c.xdg ? c.xdg : "-");
+        EXPECT_EQ(settingsFolderFor("/opt/golf/bin/", c.writable, c.installed, c.xdg, c.home),
+                  c.folder)
+            << c.writable << c.installed << " " << (c.xdg ? c.xdg : "-");
+
+    // Installed means the data came from ../share/greenhop/, not from beside the program or
+    // from a folder of GREENHOP_DATA's.
+    EXPECT_TRUE(installedCopy("/home/p/.local/bin/", "/home/p/.local/share/greenhop/"));
+    EXPECT_FALSE(installedCopy("/home/p/.local/bin/", "/home/p/.local/bin/"));
+    EXPECT_FALSE(installedCopy("/home/p/.local/bin/", "/srv/golf-data/"));
+    EXPECT_FALSE(installedCopy("", ""));
 }
 
 TEST(DesktopFolders, TheSettingsFileIsReadAndWrittenInTheSettingsFolderOnly) {
@@ -509,6 +521,19 @@ TEST(DesktopFolders, PicturesFolderComesFromTheUserDirsFile) {
         if (!c.lines.empty()) std::ofstream(home + "/.config/user-dirs.dirs") << c.lines;
         EXPECT_EQ(picturesFolder(c.configHome, home.c_str()), c.folder) << c.lines;
     }
+    // Only a regular file of a sensible size is read, and never waited on: a fifo nobody writes
+    // to, an endless device and a huge file give no folder at once.
+    const std::string dirs = home + "/.config/user-dirs.dirs";
+    fs::remove(dirs);
+    ASSERT_EQ(mkfifo(dirs.c_str(), 0600), 0);
+    EXPECT_EQ(picturesFolder(nullptr, home.c_str()), "");
+    fs::remove(dirs);
+    fs::create_symlink("/dev/zero", dirs);
+    EXPECT_EQ(picturesFolder(nullptr, home.c_str()), "");
+    fs::remove(dirs);
+    std::ofstream(dirs) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n" << std::string(1 << 20, '#');
+    EXPECT_EQ(picturesFolder(nullptr, home.c_str()), "");
+    fs::remove(dirs);
     // A config folder of its own.
     std::ofstream(home + "/conf/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/elsewhere/shots\"\n";
     EXPECT_EQ(picturesFolder((home + "/conf").c_str(), home.c_str()), home + "/elsewhere/shots/");
