@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/tables.h"
 #include "runtime/stream.h"
+#include "shell/data_check.h"
+#include "shell/entry.h"
 #include "shell/shell_display.h"
 
 namespace {
@@ -41,17 +42,6 @@ std::vector<std::string> dataFolderCandidates(const std::string& programFolder,
     std::string installed =
         std::filesystem::path(programFolder + "../share/greenhop/").lexically_normal().string();
     return {programFolder, withSlash(installed)};
-}
-
-std::vector<std::string> requiredDataFiles() {
-    std::vector<std::string> names = {"golf.bin", "f10.bin", "f13.bin", "f16.bin"};
-    for (const Ref<String>& course : courseFileTable) {
-        if (std::find(names.begin(), names.end(), course->text()) == names.end())
-            names.push_back(course->text());
-    }
-    names.push_back("arrow");
-    names.push_back("help.txt");
-    return names;
 }
 
 std::vector<std::string> missingDataFiles(const std::string& folder) {
@@ -156,21 +146,22 @@ std::string screenshotName(const std::tm& time) {
 
 namespace {
 // A folder path must leave room for the longest data file name inside the path limit.
-bool fitsPathLimit(const std::string& folder, const char* what) {
-    if (folder.size() + 16 <= size_t(kMaxPath)) return true;
+bool folderFits(const std::string& folder, const char* what, std::string& problem) {
+    if (fitsPathLimit(folder)) return true;
     std::fprintf(stderr, "greenhopmob: the %s's path is too long (%zu characters): %s\n", what,
                  folder.size(), folder.c_str());
+    problem = folderTooLongText(folder, what);
     return false;
 }
 }  // namespace
 
-bool setUpDesktopFolders(std::vector<std::string>& missing) {
+bool setUpDesktopFolders(std::vector<std::string>& missing, std::string& problem) {
     const std::string program = programFolder();
     std::vector<std::string> candidates =
         dataFolderCandidates(program, std::getenv("GREENHOP_DATA"));
     std::vector<std::string> lacking;
     const std::string data = chooseDataFolder(candidates, lacking);
-    if (!fitsPathLimit(data, "data folder")) return false;
+    if (!folderFits(data, "data folder", problem)) return false;
     setBasePath(data.c_str());
     std::string searched;
     for (size_t i = 0; i < candidates.size(); ++i)
@@ -182,7 +173,8 @@ bool setUpDesktopFolders(std::vector<std::string>& missing) {
     std::string settings =
         settingsFolderFor(program, folderWritable(program), installedCopy(program, data),
                           std::getenv("XDG_DATA_HOME"), homeFolder());
-    if (settings.empty() || !fitsPathLimit(settings, "settings folder")) {
+    std::string ignored;
+    if (settings.empty() || !folderFits(settings, "settings folder", ignored)) {
         std::fprintf(stderr,
                      "greenhopmob: no folder to keep the progress in; it will not be saved\n");
         settings = program;

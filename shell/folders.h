@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "shell/data_check.h"
+
 // The desktop's folders: basePath becomes the data folder (see shell/folders.h) and the settings
 // file goes to the settings folder, made when missing. `missing` gets one line for every data
 // file that cannot be read, naming the folders searched; the game may still run without them.
-// False (after saying why) when no usable folder can be had.
-bool setUpDesktopFolders(std::vector<std::string>& missing);
+// False (after saying why on standard error, and in `problem` for a message box) when no usable
+// folder can be had.
+bool setUpDesktopFolders(std::vector<std::string>& missing, std::string& problem);
 
 // The folders to look for the data in, in order, each ending with "/".
 std::vector<std::string> dataFolderCandidates(const std::string& programFolder,
                                               const char* dataOverride);
-
-// The data files a game needs to start, as the game names them.
-std::vector<std::string> requiredDataFiles();
 
 // The required data files that are not readable regular files in `folder`.
 std::vector<std::string> missingDataFiles(const std::string& folder);

@@ -74,5 +74,9 @@ class SdlDisplay : public ShellDisplay {
 // Runs the whole desktop program; returns the exit status. With `missingData` not empty it
 // only tells the player (on standard error and, when there is a display, in a message box)
 // and returns 1.
+// Data files missing or damaged are named on standard error and in the box.
 struct Options;
 int runSdl(const Options& options, const std::vector<std::string>& missingData);
+
+// A box saying why the game cannot start, when there is a display to show it on.
+void showStartProblem(const std::string& text);

@@ -5,12 +5,17 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/golf.h"
+#include "runtime/stream.h"
+#include "shell/data_check.h"
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/options.h"
 #include "shell/win32/resources.h"
+#include "shell/win32/text.h"
 #include "shell/win32/win32_display.h"
 
 namespace {
@@ -142,6 +147,13 @@ HWND createWindow(HINSTANCE instance, const Names& names, const Options& options
                            nullptr, nullptr, instance, nullptr);
 }
 
+// A player who started the game by double-click sees no standard error: a box says why it
+// cannot start. Returns the exit status, 1.
+int tellCannotStart(const std::string& text) {
+    MessageBoxW(nullptr, widenText(text).c_str(), L"Greenhop cannot start", MB_OK | MB_ICONERROR);
+    return 1;
+}
+
 DWORD WINAPI gameThread(LPVOID) {
     gGame->run();
     return 0;
@@ -156,12 +168,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "greenhopmob: headless runs are made by the Linux build\n");
         return 2;
     }
-    if (!setUpProgramFolder()) return 1;
+    std::string problem;
+    if (!setUpProgramFolder(problem)) return tellCannotStart(problem);
     gShell.scale = options.scale;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     Names names;
     if (!loadNames(instance, names)) return 0;
     if (raiseRunningCopy(names)) return 0;
+    // Every data file must be there and load, or the window would stay blank.
+    std::vector<std::string> problems = dataFileProblems(basePath());
+    if (!problems.empty()) {
+        for (const std::string& line : problems)
+            std::fprintf(stderr, "greenhopmob: %s\n", line.c_str());
+        return tellCannotStart(dataProblemsMessage(problems));
+    }
     HWND window = createWindow(instance, names, options);
     if (!window) return 0;
 

@@ -40,10 +40,12 @@ signal.signal(signal.SIGTERM, _exit_on_terminate)
 
 
 class PageServer:
-    """Serves a folder on 127.0.0.1 at a free port; names in `hidden` answer 404."""
+    """Serves a folder on 127.0.0.1 at a free port; names in `hidden` answer 404, names in
+    `replaced` answer with the bytes given instead of the file's."""
 
     def __init__(self, folder):
         self.hidden = set()
+        self.replaced = {}
         outer = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -51,6 +53,13 @@ class PageServer:
                 name = self.path.split('?')[0].lstrip('/')
                 if name in outer.hidden:
                     self.send_error(404, 'Not Found')
+                    return
+                if name in outer.replaced:
+                    body = outer.replaced[name]
+                    self.send_response(200)
+                    self.send_header('Content-Length', str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
                     return
                 super().do_GET()
 
