@@ -160,7 +160,7 @@ std::string SdlDisplay::screenshot(const std::string& folder, const std::string&
 
 void SdlDisplay::openAudio() {
     SDL_AudioSpec want{};
-    want.freq = 22050;
+    want.freq = wave::kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;

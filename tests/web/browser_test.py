@@ -225,6 +225,8 @@ def phone(server, game):
               f'a damaged data file is named ({text!r})')
         server.replaced = {}
         # So is a script of the page's own.
+        browser.send('Network.enable')
+        browser.send('Network.setCacheDisabled', cacheDisabled=True)  # each load asks the server
         for script in ('data_files.js', 'page.js'):
             server.hidden = {script}
             browser.navigate(server.url())

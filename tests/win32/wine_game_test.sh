@@ -165,7 +165,7 @@ hole)
     headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
     start_x
     rm -f "$game_dir/greenhop"
-    WINEDEBUG=-all,+winmm start_game --size 480x640
+    WINEDEBUG=-all,+debugstr start_game --size 480x640
     expect_picture title
     game_window
     keys Return
@@ -207,10 +207,9 @@ hole)
     strokes=$(od -An -tu2 -j2 -N2 "$game_dir/greenhop" | tr -d ' ')
     [ "$strokes" -ge "$shots" ] && [ "$strokes" -le $((2 * shots)) ] ||
         fail "$strokes strokes saved after $shots shots"
-    # Every sound is asked for by its file beside the program.
+    # Every sound is asked for, and handed to the player from memory.
     for sound in swing hit incup music; do
-        grep -q "SoundName=L\"C:.*\\\\\\\\$sound\"" "$work/game.log" ||
-            fail "the sound $sound was not asked for"
+        grep -q "greenhop: sound $sound" "$work/game.log" || fail "the sound $sound was not asked for"
     done
     "$GREENHOP_PROBE" close || fail "no window to close"
     expect_exit_zero 30
@@ -220,6 +219,12 @@ settings)
     headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Down\nkey Return\nwait 500\nkey Up\nkey Return\nwait 1000\nshot switched.png\n'
     start_x
     rm -f "$game_dir/greenhop"
+    # The title's music damaged: 54 bytes whose format chunk claims 4 GiB. The game stays
+    # silent and plays on.
+    cp "$game_dir/music" "$work/music"
+    printf 'RIFF\x2e\0\0\0WAVEfmt \xff\xff\xff\xff\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$game_dir/music"
+    [ "$(stat -c %s "$game_dir/music")" = 54 ] || fail "the damaged music is not 54 bytes"
+    trap 'cp "$work/music" "$game_dir/music"; cleanup' EXIT
     start_game --size 480x640
     expect_picture title
     game_window
