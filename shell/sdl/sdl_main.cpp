@@ -12,6 +12,7 @@
 #include "shell/entry.h"
 #include "shell/options.h"
 #include "shell/pause_clock.h"
+#include "shell/sdl/display_loss.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_keys.h"
@@ -103,6 +104,7 @@ int runSdl(const Options& options, const std::vector<std::string>& missingData) 
     // The X11 window class: SDL 2 reads it from the environment when the video starts.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "GREENHOPMOB", 1);
     if (!startVideo()) return 1;
+    endCleanlyWhenTheDisplayGoes();
 
     SingleInstance instance;
     if (instance.claim(basePath()) == SingleInstance::kAnotherCopy) return 0;

@@ -47,8 +47,9 @@ int32_t Win32Display::playSound(Ref<String> name) {
     PlaySoundW(nullptr, nullptr, 0);
     next_ = 1 - next_;
     playing_[next_] = wave::waveFile(samples, wave::kDeviceRate);
-    // For a debugger (and the tests): which sound was asked for.
-    OutputDebugStringW((L"greenhop: sound " + widenText(name->text())).c_str());
+    // As the headless game prints it, for a console that started the game (and the tests).
+    std::printf("sound %s\n", name->text());
+    std::fflush(stdout);
     // Asynchronous, so the game thread goes on at once.
     PlaySoundW(reinterpret_cast<LPCWSTR>(playing_[next_].data()), nullptr,
                SND_MEMORY | SND_ASYNC | SND_NODEFAULT);

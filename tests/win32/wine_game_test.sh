@@ -165,7 +165,7 @@ hole)
     headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
     start_x
     rm -f "$game_dir/greenhop"
-    WINEDEBUG=-all,+debugstr start_game --size 480x640
+    start_game --size 480x640
     expect_picture title
     game_window
     keys Return
@@ -208,8 +208,9 @@ hole)
     [ "$strokes" -ge "$shots" ] && [ "$strokes" -le $((2 * shots)) ] ||
         fail "$strokes strokes saved after $shots shots"
     # Every sound is asked for, and handed to the player from memory.
+    tr -d '\r' <"$work/game.log" >"$work/game.txt"
     for sound in swing hit incup music; do
-        grep -q "greenhop: sound $sound" "$work/game.log" || fail "the sound $sound was not asked for"
+        grep -qx "sound $sound" "$work/game.txt" || fail "the sound $sound was not asked for"
     done
     "$GREENHOP_PROBE" close || fail "no window to close"
     expect_exit_zero 30
