@@ -260,6 +260,39 @@ unwritable)
     expect_exit_zero 30
     rm -rf "$game_dir/greenhop"
     ;;
+start-problems)
+    # A picture library that holds no pictures, and a program folder whose path is too long: each
+    # is said in a box, and the game ends with status 1 once it is closed.
+    start_x
+    cp "$game_dir/golf.bin" "$work/golf.bin"
+    trap 'cp "$work/golf.bin" "$game_dir/golf.bin"; cleanup' EXIT
+    : >"$game_dir/golf.bin"
+    long_folder="C:\\$(printf 'a-long-folder-name-%02d\\' $(seq 1 12))"
+    long_dir="$WINEPREFIX/drive_c/$(printf 'a-long-folder-name-%02d/' $(seq 1 12))"
+    mkdir -p "$long_dir"
+    cp "$game_dir/greenhopmob.exe" "$long_dir/"
+    : >"$work/game.log"
+    for exe in "$game_exe" "${long_folder}greenhopmob.exe"; do
+        "$GREENHOP_WINE" "$exe" >>"$work/game.log" 2>&1 &
+        gamepid=$!
+        box=
+        for _ in $(seq 300); do
+            box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1 || true)
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "no box for $exe"
+        timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        for _ in $(seq 100); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.1; done
+        status=0
+        wait "$gamepid" || status=$?
+        gamepid=
+        [ "$status" -eq 1 ] || fail "$exe ended with status $status, not 1"
+    done
+    grep -q 'damaged data file "golf.bin"' "$work/game.log" || fail "golf.bin not named"
+    grep -q 'path is too long' "$work/game.log" || fail "the long folder not said"
+    ;;
 *)
     fail "unknown case"
     ;;
