@@ -99,39 +99,30 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     xvfb=$!
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$work/display")"
-    "$work/lone/bin/greenhopmob" 2>"$work/err" &
-    pid=$!
-    box=
-    for _ in $(seq 100); do
-        box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no message box for missing data"
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
-    timeout 10 tail --pid=$pid -f /dev/null
-    wait $pid
-    status=$?
-    [ "$status" = 1 ] || fail "missing data with a display: status $status"
+    # Starts the program $1 and closes its "Greenhop cannot start" box; the status must be 1.
+    expect_box() {
+        "$1" 2>"$work/err" &
+        pid=$!
+        box=
+        for _ in $(seq 100); do
+            box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1)
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "no message box for $2 ($(cat "$work/err"))"
+        [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+        timeout 10 tail --pid=$pid -f /dev/null
+        wait $pid
+        status=$?
+        [ "$status" = 1 ] || fail "$2 with a display: status $status"
+    }
+    expect_box "$work/lone/bin/greenhopmob" "missing data"
 
     # A program folder too long for the game's paths: the same kind of box, then status 1.
     long=$work/$(printf 'a-long-folder-name-%02d/' $(seq 1 12))
     mkdir -p "$long"
     cp "$game" "$long/"
-    "$long/greenhopmob" 2>"$work/err" &
-    pid=$!
-    box=
-    for _ in $(seq 100); do
-        box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no message box for a program folder too long ($(cat "$work/err"))"
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
-    timeout 10 tail --pid=$pid -f /dev/null
-    wait $pid
-    status=$?
-    [ "$status" = 1 ] || fail "program folder too long with a display: status $status"
+    expect_box "$long/greenhopmob" "a program folder too long"
     grep -q "path is too long" "$work/err" || fail "program folder too long: $(cat "$work/err")"
     unset DISPLAY
 fi
