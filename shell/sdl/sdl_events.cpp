@@ -196,8 +196,9 @@ void WindowEvents::takeScreenshot() {
 }
 
 void WindowEvents::padRemoved(SDL_JoystickID id, Viewport* view) {
-    // No button-up or axis event comes from a controller that is gone: what it held is let go
-    // here, or the game would see the key held for good.
+    // A controller that goes (unplugged, a wireless link dropped) does not always send its
+    // button-up and axis events first: what it still holds is let go here, or the game would
+    // see the key held for good.
     if (auto it = buttonsHeld_.find(id); it != buttonsHeld_.end()) {
         for (uint32_t button = 0; button < 32; ++button)
             if (it->second & (uint32_t(1) << button))
