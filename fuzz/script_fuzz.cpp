@@ -19,7 +19,7 @@ namespace {
         }                                                                   \
     } while (0)
 
-void checkCommand(const ScriptCommand& c, int32_t lines) {
+void checkCommand(const std::string& text, const ScriptCommand& c, int32_t lines) {
     EXPECT_OR_DIE(c.line >= 1 && c.line <= lines);
     switch (c.kind) {
         case ScriptCommand::kWait:
@@ -41,15 +41,17 @@ void checkCommand(const ScriptCommand& c, int32_t lines) {
         case ScriptCommand::kResize:
             EXPECT_OR_DIE(c.a >= 1 && c.a <= 10000 && c.b >= 1 && c.b <= 10000);
             break;
-        case ScriptCommand::kShot:
+        case ScriptCommand::kShot: {
             // A plain file name in the output folder.
-            EXPECT_OR_DIE(c.name.size() > 4 && c.name.find('/') == std::string::npos);
-            EXPECT_OR_DIE(c.name.compare(c.name.size() - 4, 4, ".png") == 0);
-            EXPECT_OR_DIE(c.name[0] != '.');
-            for (char ch : c.name)
+            const std::string_view name = scriptName(text, c);
+            EXPECT_OR_DIE(name.size() > 4 && name.find('/') == std::string::npos);
+            EXPECT_OR_DIE(name.compare(name.size() - 4, 4, ".png") == 0);
+            EXPECT_OR_DIE(name[0] != '.');
+            for (char ch : name)
                 EXPECT_OR_DIE((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
                               (ch >= '0' && ch <= '9') || ch == '-' || ch == '_' || ch == '.');
             break;
+        }
         case ScriptCommand::kState:
         case ScriptCommand::kQuit:
             break;
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // No control character but blanks and line ends gets through.
         for (unsigned char ch : text)
             EXPECT_OR_DIE(ch >= 0x20 ? ch != 0x7F : ch == '\t' || ch == '\n' || ch == '\r');
-        for (const ScriptCommand& c : commands) checkCommand(c, lines);
+        for (const ScriptCommand& c : commands) checkCommand(text, c, lines);
     } else {
         EXPECT_OR_DIE(error.compare(0, 5, "line ") == 0);
     }

@@ -34,9 +34,10 @@ std::string anchorText(png_structp png, png_infop info) {
 
 // The libpng calls proper, kept apart so that no object with a destructor is created between
 // setjmp and the jump. `rowAt(y)` gives the bytes of row y in the file's layout.
-template <typename RowAt>
-bool writeRows(FILE* file, std::string* error, int32_t width, int32_t height, bool alpha,
-               const char* anchor, RowAt rowAt) {
+// `startOutput(png)` says where the bytes go.
+template <typename StartOutput, typename RowAt>
+bool writeRows(StartOutput startOutput, std::string* error, int32_t width, int32_t height,
+               bool alpha, const char* anchor, RowAt rowAt) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, error, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -49,7 +50,7 @@ bool writeRows(FILE* file, std::string* error, int32_t width, int32_t height, bo
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    startOutput(png);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -66,6 +67,34 @@ bool writeRows(FILE* file, std::string* error, int32_t width, int32_t height, bo
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Sends the file into FILE* `file`.
+auto toFile(FILE* file) {
+    return [file](png_structp png) { png_init_io(png, file); };
+}
+
+void appendBytes(png_structp png, png_bytep data, size_t size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void flushNothing(png_structp) {}
+
+// The rows of 0x??RRGGBB (or 0xAARRGGBB) words as the file lays them out, one row at a time.
+auto wordRows(const uint32_t* pixels, int32_t width, bool alpha, std::vector<png_byte>& row) {
+    row.assign(size_t(width) * (alpha ? 4 : 3), 0);
+    return [pixels, width, alpha, &row](int32_t y) {
+        png_bytep out = row.data();
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t p = pixels[size_t(y) * width + x];
+            *out++ = png_byte(p >> 16);
+            *out++ = png_byte(p >> 8);
+            *out++ = png_byte(p);
+            if (alpha) *out++ = png_byte(p >> 24);
+        }
+        return row.data();
+    };
 }
 
 bool readRows(FILE* file, std::string* error, PngPixels* out, std::string* anchor) {
@@ -115,20 +144,25 @@ bool writePng(const std::string& path, const uint32_t* pixels, int32_t width, in
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
     // Allocated before the jump target so that an error jump leaves nothing to destroy.
-    std::vector<png_byte> row(size_t(width) * (alpha ? 4 : 3));
-    auto rowAt = [&](int32_t y) {
-        png_bytep out = row.data();
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t p = pixels[size_t(y) * width + x];
-            *out++ = png_byte(p >> 16);
-            *out++ = png_byte(p >> 8);
-            *out++ = png_byte(p);
-            if (alpha) *out++ = png_byte(p >> 24);
-        }
-        return row.data();
-    };
-    bool ok = writeRows(file.get(), nullptr, width, height, alpha, nullptr, rowAt);
+    std::vector<png_byte> row;
+    bool ok = writeRows(toFile(file.get()), nullptr, width, height, alpha, nullptr,
+                        wordRows(pixels, width, alpha, row));
     return std::fclose(file.release()) == 0 && ok;
+}
+
+bool encodePng(const uint32_t* pixels, int32_t width, int32_t height, bool alpha,
+               std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (width <= 0 || height <= 0) return false;
+    std::vector<png_byte> row;
+    auto toBytes = [&bytes](png_structp png) {
+        png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+    };
+    if (writeRows(toBytes, nullptr, width, height, alpha, nullptr,
+                  wordRows(pixels, width, alpha, row)))
+        return true;
+    bytes.clear();
+    return false;
 }
 
 bool writePng(const std::string& path, const PngPixels& picture, std::string& error) {
@@ -145,8 +179,8 @@ bool writePng(const std::string& path, const PngPixels& picture, std::string& er
     auto rowAt = [&](int32_t y) {
         return const_cast<png_bytep>(&picture.rgba[size_t(y) * picture.width * 4]);
     };
-    if (!writeRows(file.get(), &error, picture.width, picture.height, true, picture.anchor.c_str(),
-                   rowAt)) {
+    if (!writeRows(toFile(file.get()), &error, picture.width, picture.height, true,
+                   picture.anchor.c_str(), rowAt)) {
         error = path + ": " + error;
         return false;
     }

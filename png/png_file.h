@@ -20,6 +20,10 @@ struct PngPixels {
 bool writePng(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height,
               bool alpha);
 
+// The same PNG file made in memory, into `bytes`.
+bool encodePng(const uint32_t* pixels, int32_t width, int32_t height, bool alpha,
+               std::vector<uint8_t>& bytes);
+
 // Writes 8-bit RGBA with an "anchor" text chunk when `picture.anchor` is not empty. False with
 // `error` set on failure.
 bool writePng(const std::string& path, const PngPixels& picture, std::string& error);

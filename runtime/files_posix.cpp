@@ -77,3 +77,15 @@ int32_t writeWholePath(const char* path, const ByteArray& bytes) {
     syncFolderOf(path);
     return 1;
 }
+
+NewFile writeNewPath(const char* path, const uint8_t* bytes, size_t size) {
+    if (!path || !*path) return NewFile::kFailed;
+    // O_EXCL fails on any name that exists, a link included, so nothing planted is written into.
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == EEXIST ? NewFile::kTaken : NewFile::kFailed;
+    bool ok = writeAll(fd, bytes, size);
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return NewFile::kWritten;
+    ::unlink(path);
+    return NewFile::kFailed;
+}

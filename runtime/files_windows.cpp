@@ -109,3 +109,22 @@ int32_t writeWholePath(const char* path, const ByteArray& bytes) {
     }
     return 1;
 }
+
+NewFile writeNewPath(const char* path, const uint8_t* bytes, size_t size) {
+    if (!path || !*path) return NewFile::kFailed;
+    std::wstring wide = widePath(path);
+    if (wide.empty()) return NewFile::kFailed;
+    // CREATE_NEW fails on any name that exists, a link included.
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::kTaken
+                                                                           : NewFile::kFailed;
+    }
+    bool ok = writeAll(file, bytes, size);
+    ok = CloseHandle(file) && ok;
+    if (ok) return NewFile::kWritten;
+    DeleteFileW(wide.c_str());
+    return NewFile::kFailed;
+}

@@ -4,6 +4,7 @@
 // dropped; the whole path is at most 259 characters, a longer one cannot be opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/array.h"
@@ -71,6 +72,13 @@ ByteArray readWholePath(const char* path, int32_t limit, Links links = Links::kF
 int32_t writeWholeFile(const char* name, const ByteArray& bytes);
 // The same for a path as it stands.
 int32_t writeWholePath(const char* path, const ByteArray& bytes);
+
+// Creates `path` as a new file readable by all (never opening a file that is there already, nor
+// following a link in its place, dangling or not) and writes `size` bytes into it. kTaken when
+// something of any kind has the name; kFailed when the file could not be made or written whole,
+// in which case nothing is left under the name.
+enum class NewFile { kWritten, kTaken, kFailed };
+NewFile writeNewPath(const char* path, const uint8_t* bytes, size_t size);
 
 // The millisecond clock and sleeping go through a clock source; the real one is the default and
 // the headless shell installs a virtual one that advances only when the game sleeps.

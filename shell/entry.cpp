@@ -11,10 +11,20 @@ ShellGlobals gShell;
 Ref<Vdisplay> gDisplay;
 Ref<Golf> gGame;
 
-bool setUpProgramFolder() {
+bool fitsPathLimit(const std::string& folder) {
+    return folder.size() + 16 <= size_t(kMaxPath);
+}
+
+std::string folderTooLongText(const std::string& folder, const char* what) {
+    return std::string("The ") + what + "'s path is too long (" + std::to_string(folder.size()) +
+           " characters; the game's files need it under " + std::to_string(kMaxPath - 15) + "):\n" +
+           folder + "\n\nMove the game to a folder with a shorter path.";
+}
+
+bool setUpProgramFolder(std::string& problem) {
     std::string folder = programFolder();
-    // Leave room for the longest data file name inside the path limit.
-    if (folder.size() + 16 > size_t(kMaxPath)) {
+    if (!fitsPathLimit(folder)) {
+        problem = folderTooLongText(folder, "program folder");
         std::fprintf(stderr,
                      "greenhopmob: the program folder's path is too long (%zu characters)\n",
                      folder.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/object.h"
 
@@ -19,8 +20,14 @@ extern ShellGlobals gShell;
 extern Ref<Vdisplay> gDisplay;
 extern Ref<Golf> gGame;
 
-// Sets basePath to the program folder; false (after saying why) when it cannot be used.
-bool setUpProgramFolder();
+// Sets basePath to the program folder; false (after saying why on standard error, and in
+// `problem` for a message box) when it cannot be used.
+bool setUpProgramFolder(std::string& problem);
+
+// What a folder too long for the path limit is told as; `what` names the folder.
+std::string folderTooLongText(const std::string& folder, const char* what);
+// Whether `folder` leaves room for the longest data file name inside the path limit.
+bool fitsPathLimit(const std::string& folder);
 
 // Creates the game for `display`, attaches the display (the game enters its title state) and
 // gives it the window size, halved under pixel doubling.

@@ -10,13 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
-#include "game/tables.h"
 #include "runtime/stream.h"
+#include "shell/data_check.h"
+#include "shell/entry.h"
 #include "shell/shell_display.h"
 
 namespace {
+constexpr int32_t kMaxUserDirsBytes = 64 << 10;
+
 std::string withSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
@@ -39,17 +42,6 @@ std::vector<std::string> dataFolderCandidates(const std::string& programFolder,
     std::string installed =
         std::filesystem::path(programFolder + "../share/greenhop/").lexically_normal().string();
     return {programFolder, withSlash(installed)};
-}
-
-std::vector<std::string> requiredDataFiles() {
-    std::vector<std::string> names = {"golf.bin", "f10.bin", "f13.bin", "f16.bin"};
-    for (const Ref<String>& course : courseFileTable) {
-        if (std::find(names.begin(), names.end(), course->text()) == names.end())
-            names.push_back(course->text());
-    }
-    names.push_back("arrow");
-    names.push_back("help.txt");
-    return names;
 }
 
 std::vector<std::string> missingDataFiles(const std::string& folder) {
@@ -76,9 +68,16 @@ std::string chooseDataFolder(const std::vector<std::string>& candidates,
     return best;
 }
 
+bool installedCopy(const std::string& programFolder, const std::string& dataFolder) {
+    std::vector<std::string> candidates = dataFolderCandidates(programFolder, nullptr);
+    return candidates.size() > 1 && dataFolder != programFolder && dataFolder == candidates[1];
+}
+
 std::string settingsFolderFor(const std::string& programFolder, bool programFolderWritable,
-                              const char* xdgDataHome, const char* home) {
-    if (programFolderWritable) return programFolder;
+                              bool installed, const char* xdgDataHome, const char* home) {
+    // An installed copy's bin folder may be writable (a prefix in the home folder, or root's
+    // /usr/local) but is no place for a player's files: it is on the PATH.
+    if (programFolderWritable && !installed) return programFolder;
     // The XDG rules ignore a relative $XDG_DATA_HOME.
     if (xdgDataHome && xdgDataHome[0] == '/') return withSlash(xdgDataHome) + "greenhop/";
     if (home && home[0] == '/') return withSlash(home) + ".local/share/greenhop/";
@@ -112,7 +111,11 @@ std::string picturesFolder(const char* configHome, const char* home) {
                          : home && home[0] == '/'           ? withSlash(home) + ".config/"
                                                             : "";
     if (config.empty()) return "";
-    std::ifstream file(config + "user-dirs.dirs");
+    // Like every small file the game reads: a regular file only, opened without blocking (a
+    // fifo cannot hold the window thread), and no more of it than a settings file could need.
+    ByteArray bytes = readWholePath((config + "user-dirs.dirs").c_str(), kMaxUserDirsBytes);
+    std::istringstream file(
+        std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.length())));
     std::string line, folder;
     const std::string key = "XDG_PICTURES_DIR=\"";
     while (std::getline(file, line)) {
@@ -136,21 +139,22 @@ std::string picturesFolder(const char* configHome, const char* home) {
 
 namespace {
 // A folder path must leave room for the longest data file name inside the path limit.
-bool fitsPathLimit(const std::string& folder, const char* what) {
-    if (folder.size() + 16 <= size_t(kMaxPath)) return true;
+bool folderFits(const std::string& folder, const char* what, std::string& problem) {
+    if (fitsPathLimit(folder)) return true;
     std::fprintf(stderr, "greenhopmob: the %s's path is too long (%zu characters): %s\n", what,
                  folder.size(), folder.c_str());
+    problem = folderTooLongText(folder, what);
     return false;
 }
 }  // namespace
 
-bool setUpDesktopFolders(std::vector<std::string>& missing) {
+bool setUpDesktopFolders(std::vector<std::string>& missing, std::string& problem) {
     const std::string program = programFolder();
     std::vector<std::string> candidates =
         dataFolderCandidates(program, std::getenv("GREENHOP_DATA"));
     std::vector<std::string> lacking;
     const std::string data = chooseDataFolder(candidates, lacking);
-    if (!fitsPathLimit(data, "data folder")) return false;
+    if (!folderFits(data, "data folder", problem)) return false;
     setBasePath(data.c_str());
     std::string searched;
     for (size_t i = 0; i < candidates.size(); ++i)
@@ -159,9 +163,11 @@ bool setUpDesktopFolders(std::vector<std::string>& missing) {
     for (const std::string& name : lacking)
         missing.push_back("missing data file \"" + name + "\" (searched " + searched + ")");
 
-    std::string settings = settingsFolderFor(program, folderWritable(program),
-                                             std::getenv("XDG_DATA_HOME"), homeFolder());
-    if (settings.empty() || !fitsPathLimit(settings, "settings folder")) {
+    std::string settings =
+        settingsFolderFor(program, folderWritable(program), installedCopy(program, data),
+                          std::getenv("XDG_DATA_HOME"), homeFolder());
+    std::string ignored;
+    if (settings.empty() || !folderFits(settings, "settings folder", ignored)) {
         std::fprintf(stderr,
                      "greenhopmob: no folder to keep the progress in; it will not be saved\n");
         settings = program;

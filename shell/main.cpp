@@ -11,7 +11,12 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!parseOptions(argc, argv, options, status)) return status;
     std::vector<std::string> missingData;
-    if (!setUpDesktopFolders(missingData)) return 1;
+    std::string problem;
+    if (!setUpDesktopFolders(missingData, problem)) {
+        // Started from a file manager, the player sees no standard error.
+        if (!options.headless) showStartProblem(problem);
+        return 1;
+    }
     GroundRenderer::setThreads(renderThreads(options));
     // A headless run carries on without a data file, as the game does with a damaged one; a
     // player's window says what is missing and ends.

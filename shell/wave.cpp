@@ -92,4 +92,29 @@ bool convert(const uint8_t* bytes, size_t size, int32_t rate, std::vector<int16_
     return true;
 }
 
+std::vector<uint8_t> waveFile(const std::vector<int16_t>& samples, int32_t rate) {
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    std::vector<uint8_t> file(44 + size_t(dataBytes));
+    uint8_t* at = file.data();
+    auto put = [&at](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) *at++ = uint8_t(value >> (8 * i));
+    };
+    auto tag = [&put](const char* four) { put(read32(reinterpret_cast<const uint8_t*>(four)), 4); };
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // one channel
+    put(uint32_t(rate), 4);
+    put(uint32_t(rate) * 2, 4);  // bytes a second
+    put(2, 2);                   // bytes a frame
+    put(16, 2);                  // bits a sample
+    tag("data");
+    put(dataBytes, 4);
+    for (int16_t sample : samples) put(uint16_t(sample), 2);
+    return file;
+}
+
 }  // namespace wave

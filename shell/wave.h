@@ -14,6 +14,8 @@ namespace wave {
 constexpr int32_t kMaxFileBytes = 16 << 20;
 constexpr int32_t kLowestRate = 4000;
 constexpr int32_t kHighestRate = 192000;
+// The rate the game's sounds are played at.
+constexpr int32_t kDeviceRate = 22050;
 // 8 MiB of converted samples: over three minutes at the device's rate.
 constexpr int64_t kMaxConvertedSamples = int64_t(4) << 20;
 
@@ -22,5 +24,9 @@ constexpr int64_t kMaxConvertedSamples = int64_t(4) << 20;
 // data chunk cut short by the file's end gives the whole frames it holds. Returns false, with
 // `samples` empty, for anything else.
 bool convert(const uint8_t* bytes, size_t size, int32_t rate, std::vector<int16_t>& samples);
+
+// A plain wave file of mono 16-bit `samples` at `rate`: what a system player is handed, made
+// from samples convert accepted, never the file as it was found.
+std::vector<uint8_t> waveFile(const std::vector<int16_t>& samples, int32_t rate);
 
 }  // namespace wave

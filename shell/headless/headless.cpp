@@ -16,6 +16,7 @@
 #include "shell/headless/script.h"
 #include "shell/input.h"
 #include "shell/options.h"
+#include "shell/screenshot.h"
 #include "shell/shell_display.h"
 
 namespace {
@@ -50,8 +51,15 @@ class HeadlessDisplay : public ShellDisplay {
     }
     void exitProcess(int32_t status) override { finish(status); }
 
-    bool screenshot(const std::string& path) const {
-        return writePng(path, picture_.data(), width_, height_, false);
+    // Saves the picture as a new file (see saveNewPicture); the path, or empty with `error`.
+    std::string screenshot(const std::string& folder, const std::string& name,
+                           std::string& error) const {
+        std::vector<uint8_t> file;
+        if (!encodePng(picture_.data(), width_, height_, false, file)) {
+            error = "no picture to save";
+            return "";
+        }
+        return saveNewPicture(folder, name, file, error);
     }
 
   private:
@@ -111,9 +119,10 @@ void printState(int32_t frame, int32_t now) {
 
 class ScriptDriver : public Driver {
   public:
-    ScriptDriver(std::vector<ScriptCommand> commands, HeadlessDisplay* display, std::string outDir,
-                 int32_t start)
-        : commands_(std::move(commands)),
+    ScriptDriver(std::string text, std::vector<ScriptCommand> commands, HeadlessDisplay* display,
+                 std::string outDir, int32_t start)
+        : text_(std::move(text)),
+          commands_(std::move(commands)),
           due_(start),
           display_(display),
           outDir_(std::move(outDir)) {}
@@ -162,12 +171,7 @@ class ScriptDriver : public Driver {
                 windowResized(c.a, c.b);
                 break;
             case ScriptCommand::kShot:
-                std::fflush(stdout);
-                if (!display_->screenshot(outDir_ + "/" + c.name)) {
-                    std::fprintf(stderr, "greenhopmob: line %d: cannot write %s\n", c.line,
-                                 c.name.c_str());
-                    finish(1);
-                }
+                shot(c);
                 break;
             case ScriptCommand::kState:
                 printState(frame, now);
@@ -178,6 +182,22 @@ class ScriptDriver : public Driver {
         }
     }
 
+    // The name asked for, else the next free one (said on standard error); with none free, or
+    // nothing written, the run ends with status 1.
+    void shot(const ScriptCommand& c) {
+        std::fflush(stdout);
+        std::string error, folder = outDir_ + "/", name(scriptName(text_, c));
+        std::string path = display_->screenshot(folder, name, error);
+        if (path.empty()) {
+            std::fprintf(stderr, "greenhopmob: line %d: %s\n", c.line, error.c_str());
+            finish(1);
+        }
+        if (path != folder + name)
+            std::fprintf(stderr, "greenhopmob: line %d: %s is taken; saved as %s\n", c.line,
+                         name.c_str(), path.c_str());
+    }
+
+    std::string text_;  // the script, which the shots' names point into
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     int32_t due_;
@@ -216,8 +236,9 @@ class AutoplayDriver : public Driver, public AutoplayInput {
 
 int runHeadless(const Options& options) {
     std::vector<ScriptCommand> commands;
+    std::string text;
     if (!options.autoplay) {
-        std::string text, error;
+        std::string error;
         if (!readScriptFile(options.script, text, error)) {
             std::fprintf(stderr, "greenhopmob: %s: %s\n", options.script.c_str(), error.c_str());
             return 2;
@@ -241,8 +262,8 @@ int runHeadless(const Options& options) {
     if (options.autoplay)
         driver = std::make_unique<AutoplayDriver>(options.holes, start);
     else
-        driver =
-            std::make_unique<ScriptDriver>(std::move(commands), display, options.outDir, start);
+        driver = std::make_unique<ScriptDriver>(std::move(text), std::move(commands), display,
+                                                options.outDir, start);
     clock.setDriver(driver.get());
     startGame(display, options.width, options.height);
     gGame->run();

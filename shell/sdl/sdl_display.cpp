@@ -7,6 +7,7 @@
 
 #include "png/png_file.h"
 #include "runtime/stream.h"
+#include "shell/screenshot.h"
 #include "shell/wave.h"
 
 SdlDisplay::~SdlDisplay() {
@@ -139,7 +140,8 @@ bool SdlDisplay::paintWindow(SDL_Window* window, int32_t factor, bool force) {
     return true;
 }
 
-bool SdlDisplay::screenshot(const std::string& path) {
+std::string SdlDisplay::screenshot(const std::string& folder, const std::string& name,
+                                   std::string& error) {
     std::vector<uint32_t> picture;
     int32_t width = 0, height = 0;
     {
@@ -148,12 +150,17 @@ bool SdlDisplay::screenshot(const std::string& path) {
         width = frame_.width();
         height = frame_.height();
     }
-    return width > 0 && height > 0 && writePng(path, picture.data(), width, height, false);
+    std::vector<uint8_t> file;
+    if (!encodePng(picture.data(), width, height, false, file)) {
+        error = "no picture to save";
+        return "";
+    }
+    return saveNewPicture(folder, name, file, error);
 }
 
 void SdlDisplay::openAudio() {
     SDL_AudioSpec want{};
-    want.freq = 22050;
+    want.freq = wave::kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;

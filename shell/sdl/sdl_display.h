@@ -38,8 +38,9 @@ class SdlDisplay : public ShellDisplay {
     // window to the screen: for screens drawn without a graphics processor.
     bool paintWindow(SDL_Window* window, int32_t factor, bool force);
 
-    // Window thread: writes the last presented picture, in game pixels, as a PNG file.
-    bool screenshot(const std::string& path);
+    // Window thread: saves the last presented picture, in game pixels, as a new PNG file in
+    // `folder` (see saveNewPicture); the path written, or empty with `error` set.
+    std::string screenshot(const std::string& folder, const std::string& name, std::string& error);
 
     // The event type that asks the window thread to paint.
     static Uint32 paintEvent();
@@ -73,5 +74,9 @@ class SdlDisplay : public ShellDisplay {
 // Runs the whole desktop program; returns the exit status. With `missingData` not empty it
 // only tells the player (on standard error and, when there is a display, in a message box)
 // and returns 1.
+// Data files missing or damaged are named on standard error and in the box.
 struct Options;
 int runSdl(const Options& options, const std::vector<std::string>& missingData);
+
+// A box saying why the game cannot start, when there is a display to show it on.
+void showStartProblem(const std::string& text);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "scene/viewport.h"
@@ -11,6 +10,7 @@
 #include "shell/folders.h"
 #include "shell/input.h"
 #include "shell/pause_clock.h"
+#include "shell/screenshot.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_keys.h"
 #include "shell/shell_display.h"
@@ -118,19 +118,21 @@ bool WindowEvents::handle(const SDL_Event& event, Viewport* view) {
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
-                pads_.erase(it);
-            }
+            padRemoved(event.cdevice.which, view);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             int32_t key = virtualKeyForPadButton(event.cbutton.button);
-            if (!key) break;
-            if (event.type == SDL_CONTROLLERBUTTONDOWN)
+            if (!key || event.cbutton.button >= 32) break;
+            uint32_t& held = buttonsHeld_[event.cbutton.which];
+            const uint32_t bit = uint32_t(1) << event.cbutton.button;
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                held |= bit;
                 desktopKeyDownMessage(view, key);
-            else
+            } else {
+                held &= ~bit;
                 keyUpMessage(view, key);
+            }
             break;
         }
         case SDL_CONTROLLERAXISMOTION:
@@ -179,18 +181,38 @@ void WindowEvents::takeScreenshot() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string name = screenshotName(local);
-    std::string path = folder + name;
     // A second shot in the same second gets a number instead of replacing the first.
-    for (int n = 2; std::filesystem::exists(path) && n < 100; ++n)
-        path = folder + name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".png";
-    if (display_->screenshot(path)) {
+    std::string error;
+    std::string path = display_->screenshot(folder, screenshotName(local), error);
+    if (!path.empty()) {
         std::printf("greenhopmob: screenshot saved as %s\n", path.c_str());
         lastScreenshot_ = path;
     } else {
-        std::fprintf(stderr, "greenhopmob: cannot write the screenshot %s\n", path.c_str());
+        std::fprintf(stderr, "greenhopmob: no screenshot: %s\n", error.c_str());
     }
     std::fflush(stdout);
+}
+
+void WindowEvents::padRemoved(SDL_JoystickID id, Viewport* view) {
+    // A controller that goes (unplugged, a wireless link dropped) does not always send its
+    // button-up and axis events first: what it still holds is let go here, or the game would
+    // see the key held for good.
+    if (auto it = buttonsHeld_.find(id); it != buttonsHeld_.end()) {
+        for (uint32_t button = 0; button < 32; ++button)
+            if (it->second & (uint32_t(1) << button))
+                keyUpMessage(view, virtualKeyForPadButton(Uint8(button)));
+        buttonsHeld_.erase(it);
+    }
+    for (auto* stick : {&stickX_, &stickY_}) {
+        if (auto it = stick->find(id); it != stick->end()) {
+            if (it->second) keyUpMessage(view, it->second);
+            stick->erase(it);
+        }
+    }
+    if (auto it = pads_.find(id); it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+    }
 }
 
 void WindowEvents::stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* view) {

@@ -48,6 +48,8 @@ class WindowEvents {
     void windowEvent(const SDL_WindowEvent& event);
     void keyEvent(const SDL_KeyboardEvent& key, bool down, Viewport* view);
     void stickMoved(const SDL_ControllerAxisEvent& axis, Viewport* view);
+    // A controller unplugged (or dropped): every key it held is released and it is closed.
+    void padRemoved(SDL_JoystickID id, Viewport* view);
     void updatePause();
     // F12: the game view as a PNG in the pictures folder, else the settings folder; says where.
     void takeScreenshot();
@@ -63,7 +65,9 @@ class WindowEvents {
     int32_t screenshotsAsked_ = 0;
     int64_t presents_ = 0;
     std::string lastScreenshot_;
-    // The open game controllers by joystick instance, and the arrow each stick holds down.
+    // The open game controllers by joystick instance, the buttons each holds down (one bit per
+    // SDL button) and the arrow each stick holds down.
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_JoystickID, uint32_t> buttonsHeld_;
     std::map<SDL_JoystickID, int32_t> stickX_, stickY_;
 };

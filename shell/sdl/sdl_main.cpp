@@ -8,9 +8,11 @@
 
 #include "game/golf.h"
 #include "runtime/stream.h"
+#include "shell/data_check.h"
 #include "shell/entry.h"
 #include "shell/options.h"
 #include "shell/pause_clock.h"
+#include "shell/sdl/display_loss.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/sdl/sdl_keys.h"
@@ -78,28 +80,31 @@ SDL_Renderer* openRenderer(SDL_Window* window) {
     return nullptr;
 }
 
-// Missing data: a line for each file, and a message box when a window can be shown.
+// Missing or damaged data: a line for each file, and a message box when a window can be shown.
 int reportMissingData(const std::vector<std::string>& missing) {
-    std::string text;
-    for (const std::string& line : missing) {
-        std::fprintf(stderr, "greenhopmob: %s\n", line.c_str());
-        text += line + "\n";
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) == 0 && !invisibleDriver(SDL_GetCurrentVideoDriver()) &&
-        !SDL_getenv("SDL_VIDEODRIVER")) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greenhop cannot start",
-                                 ("The game's data files are missing:\n\n" + text).c_str(),
-                                 nullptr);
-    }
+    for (const std::string& line : missing) std::fprintf(stderr, "greenhopmob: %s\n", line.c_str());
+    showStartProblem(dataProblemsMessage(missing));
     return 1;
 }
 }  // namespace
 
+void showStartProblem(const std::string& text) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0 && !invisibleDriver(SDL_GetCurrentVideoDriver()) &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greenhop cannot start", text.c_str(),
+                                 nullptr);
+    }
+}
+
 int runSdl(const Options& options, const std::vector<std::string>& missingData) {
     if (!missingData.empty()) return reportMissingData(missingData);
+    // Every file is there: each must also load, or the window would show a blank screen.
+    std::vector<std::string> damaged = dataFileProblems(basePath());
+    if (!damaged.empty()) return reportMissingData(damaged);
     // The X11 window class: SDL 2 reads it from the environment when the video starts.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "GREENHOPMOB", 1);
     if (!startVideo()) return 1;
+    endCleanlyWhenTheDisplayGoes();
 
     SingleInstance instance;
     if (instance.claim(basePath()) == SingleInstance::kAnotherCopy) return 0;

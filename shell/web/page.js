@@ -22,6 +22,7 @@ const greenhopPage = (() => {
     statusBox.style.display = '';
     message.textContent = text;
   }
+  page.fail = fail;  // the game's own start-up check names a data file that does not load
 
   // --- Platform and size ------------------------------------------------------------------
   // A touch screen gets the Pocket PC layout (tappable legend and golfer); ?platform= overrides.
@@ -313,6 +314,15 @@ const greenhopPage = (() => {
     Module._webKeyDown(0);
     Module._webKeyUp(0);
   }
+  // Renders per heading: ?bench=N within 10 (the timing batch) to 1000 (half a minute), said
+  // when the count asked for was moved; 200 when none is asked for or it is no number.
+  const kFewestRenders = 10, kMostRenders = 1000, kDefaultRenders = 200;
+  function benchCount(asked) {
+    const n = asked === null || asked === '' ? kDefaultRenders : Number(asked);
+    if (Number.isNaN(n)) return [kDefaultRenders, ` (not ${JSON.stringify(asked)}: no number)`];
+    const count = Math.min(Math.max(Math.round(n), kFewestRenders), kMostRenders);
+    return [count, count === n ? '' : ` (${asked} asked; from ${kFewestRenders} to ${kMostRenders})`];
+  }
   async function runBench() {
     benchBox.style.display = 'block';
     benchBox.textContent = 'bench: starting a hole…';
@@ -323,14 +333,15 @@ const greenhopPage = (() => {
       await new Promise(resolve => setTimeout(resolve, 50));
     }
     await new Promise(resolve => setTimeout(resolve, 500));
-    const count = Number(params.get('bench')) || 200;
+    const [count, note] = benchCount(params.get('bench'));
     const result = Module._webBenchTerrain(count);
+    if (!result) { benchBox.textContent = 'bench: no terrain view to time'; return; }
     const [min, median, mean, slowest, threads] =
       Array.from(HEAPF64.subarray(result >> 3, (result >> 3) + 5));
     const bench = { width: Module._webGameWidth(), height: Module._webGameHeight(), count,
                     min, median, mean, slowest, threads };
     let text = `terrain render ${bench.width}x${bench.height} on ${threads} thread` +
-               `${threads > 1 ? 's' : ''}, ${count} renders at each of 8 headings: min ` +
+               `${threads > 1 ? 's' : ''}, ${count} renders${note} at each of 8 headings: min ` +
                `${min.toFixed(3)} ms, median ${median.toFixed(3)} ms, mean ${mean.toFixed(3)} ms; ` +
                `slowest heading's median ${slowest.toFixed(3)} ms`;
     benchBox.textContent = text + '; one render a frame…';

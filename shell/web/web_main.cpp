@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/golf.h"
 #include "images/ilib.h"
 #include "images/picture.h"
 #include "runtime/stream.h"
+#include "shell/data_check.h"
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/options.h"
@@ -287,6 +289,14 @@ int main(int argc, char** argv) {
     if (!parseOptions(int(args.size()), args.data(), options, status)) return status;
     setBasePath(kWebProgramFolder);
     GroundRenderer::setThreads(renderThreads(options));
+    // The page has fetched every file; each must also load, or the canvas would stay blank.
+    std::vector<std::string> problems = dataFileProblems(kWebProgramFolder);
+    if (!problems.empty()) {
+        std::string text = "Greenhop cannot start: ";
+        for (size_t i = 0; i < problems.size(); ++i) text += (i ? "; " : "") + problems[i];
+        EM_ASM({ greenhopPage.fail(UTF8ToString($0)); }, text.c_str());
+        return 1;
+    }
     static PageClock clock;
     setClockSource(&clock);
     gLastYield = emscripten_get_now();

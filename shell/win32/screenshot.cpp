@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "images/com_ref.h"
-#include "shell/screenshot_name.h"
+#include "shell/screenshot.h"
 
 namespace {
 // The picture as a PNG file's bytes, encoded by the Windows Imaging Component.
@@ -104,8 +104,8 @@ std::wstring saveScreenshot(const uint32_t* pixels, int32_t width, int32_t heigh
     local.tm_min = now.wMinute;
     local.tm_sec = now.wSecond;
     const std::string first = screenshotName(local);
-    for (int n = 1; n <= kScreenshotTries; ++n) {
-        std::string name = screenshotTry(first, n);
+    for (int32_t n = 1; n <= kLastPictureNumber; ++n) {
+        std::string name = pictureTry(first, n);
         std::wstring path = folder + std::wstring(name.begin(), name.end());
         bool taken = false;
         if (writeNewFile(path, png, taken)) return path;

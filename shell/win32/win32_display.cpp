@@ -35,14 +35,24 @@ int32_t Win32Display::playSound(Ref<String> name) {
     // The sound's name is used as it stands: no leading "/" dropped, no extension added.
     std::string path = std::string(basePath()) + name->text();
     if (path.size() > size_t(kMaxPath)) return 1;
-    // Only a regular file of a sound's size goes to the player: not a device, nor a huge file
-    // planted under a sound's name.
-    Ref<InputStream> file = InputStream::openPath(path.c_str(), wave::kMaxFileBytes);
-    if (!file || file->refused()) return 1;
-    file->close();
-    // Asynchronous, so the game thread goes on at once; a new sound replaces the one playing.
-    // A missing file stays silent rather than playing the system's default sound.
-    PlaySoundW(widenText(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    // Checked and converted by the same reader as on Linux; the player is handed only a plain
+    // wave file made from the samples it accepted, never the file as it was found (a damaged
+    // one can fault inside the system's player). A damaged or absurd file is skipped silently.
+    ByteArray file = readWholePath(path.c_str(), wave::kMaxFileBytes);
+    std::vector<int16_t> samples;
+    if (!wave::convert(file.data(), size_t(file.length()), wave::kDeviceRate, samples)) return 1;
+    // A new sound replaces the one playing: stopped first, as the player reads the samples from
+    // memory while it plays. The previous buffer is kept as well, in case the player is still
+    // letting go of it.
+    PlaySoundW(nullptr, nullptr, 0);
+    next_ = 1 - next_;
+    playing_[next_] = wave::waveFile(samples, wave::kDeviceRate);
+    // As the headless game prints it, for a console that started the game (and the tests).
+    std::printf("sound %s\n", name->text());
+    std::fflush(stdout);
+    // Asynchronous, so the game thread goes on at once.
+    PlaySoundW(reinterpret_cast<LPCWSTR>(playing_[next_].data()), nullptr,
+               SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
     return 1;
 }
 

@@ -1,5 +1,5 @@
 // The Windows desktop backend's display: presentation through a 32-bit top-down DIB, sounds
-// through PlaySoundW, and a message box when the settings file cannot be written.
+// through PlaySoundW from memory, and a message box when the settings file cannot be written.
 #pragma once
 
 #include <windows.h>
@@ -41,6 +41,9 @@ class Win32Display : public ShellDisplay {
     FrameCopy frame_;
     std::atomic<bool> toldUnwritable_{false};
     std::atomic<bool> soundPaused_{false};
+    // Game thread: the wave files handed to the player, the one playing and the one before.
+    std::vector<uint8_t> playing_[2];
+    int next_ = 0;
 };
 
 // Ends the process with `status` from either thread, at once.

@@ -5,8 +5,12 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/golf.h"
+#include "runtime/stream.h"
+#include "shell/data_check.h"
 #include "shell/entry.h"
 #include "shell/input.h"
 #include "shell/options.h"
@@ -274,6 +278,13 @@ HWND createWindow(HINSTANCE instance, const Names& names, const Options& options
                            nullptr, nullptr, instance, nullptr);
 }
 
+// A player who started the game by double-click sees no standard error: a box says why it
+// cannot start. Returns the exit status, 1.
+int tellCannotStart(const std::string& text) {
+    MessageBoxW(nullptr, widenText(text).c_str(), L"Greenhop cannot start", MB_OK | MB_ICONERROR);
+    return 1;
+}
+
 DWORD WINAPI gameThread(LPVOID) {
     gGame->run();
     return 0;
@@ -299,7 +310,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "greenhopmob: headless runs are made by the Linux build\n");
         return 2;
     }
-    if (!setUpProgramFolder()) return 1;
+    std::string problem;
+    if (!setUpProgramFolder(problem)) return tellCannotStart(problem);
     setUpProgressFolder();
     gShell.scale = options.scale;
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -307,6 +319,13 @@ int main(int argc, char** argv) {
     if (!loadNames(instance, names)) return 0;
     wcscpy(gTitle, names.title);
     if (raiseRunningCopy(names)) return 0;
+    // Every data file must be there and load, or the window would stay blank.
+    std::vector<std::string> problems = dataFileProblems(basePath());
+    if (!problems.empty()) {
+        for (const std::string& line : problems)
+            std::fprintf(stderr, "greenhopmob: %s\n", line.c_str());
+        return tellCannotStart(dataProblemsMessage(problems));
+    }
     HWND window = createWindow(instance, names, options);
     if (!window) return 0;
 

@@ -60,4 +60,13 @@ record=$home/data/greenhop/greenhop
 env -i PATH=/usr/bin:/bin HOME="$home" "${as_player[@]}" "$prefix/bin/greenhopmob" \
     --headless --autoplay --holes 1 >"$work/out" 2>"$work/err" || fail "second run"
 [ -f "$home/.local/share/greenhop/greenhop" ] || fail "no progress in ~/.local/share/greenhop"
+
+# An installed copy in a prefix its player may write (cmake --install --prefix ~/.local, or root
+# in /usr/local) still keeps the progress in the data folder, not in its bin folder on the PATH.
+chmod -R u+w "$prefix"
+rm -rf "$home/data"
+env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" "$prefix/bin/greenhopmob" \
+    --headless --autoplay --holes 1 >"$work/out" 2>"$work/err" || fail "writable prefix run"
+[ -f "$home/data/greenhop/greenhop" ] || fail "writable prefix: no progress in the data folder"
+[ "$(ls "$prefix/bin")" = greenhopmob ] || fail "written beside the installed program: $(ls "$prefix/bin")"
 echo "install test passed"

@@ -135,6 +135,36 @@ TEST_F(StreamTest, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(readWholeFile("keep", 10).length(), 3);
 }
 
+// A new file is made only under a name nobody has: a file, a link to one, a link to nothing (which
+// would otherwise create its target) and a link to a folder all count as taken and stay as they
+// were.
+TEST_F(StreamTest, NewFileIsCreatedOnlyUnderAFreeName) {
+    namespace fs = std::filesystem;
+    write("kept", "old");
+    fs::create_symlink(folder_ + "kept", folder_ + "to-kept");
+    fs::create_symlink(folder_ + "made-through-link", folder_ + "dangling");
+    fs::create_directory(folder_ + "folder");
+    fs::create_symlink(folder_ + "folder", folder_ + "to-folder");
+    const std::string bytes = "picture";
+    auto save = [&](const char* name) {
+        return writeNewPath((folder_ + name).c_str(),
+                            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    for (const char* taken : {"kept", "to-kept", "dangling", "folder", "to-folder"})
+        EXPECT_EQ(save(taken), NewFile::kTaken) << taken;
+    EXPECT_EQ(readWholePath((folder_ + "kept").c_str(), 100).length(), 3);
+    EXPECT_FALSE(fs::exists(folder_ + "made-through-link"));
+    EXPECT_TRUE(fs::is_empty(folder_ + "folder"));
+
+    ASSERT_EQ(save("new"), NewFile::kWritten);
+    EXPECT_EQ(readWholePath((folder_ + "new").c_str(), 100).length(), int32_t(bytes.size()));
+    struct stat info {};
+    ASSERT_EQ(lstat((folder_ + "new").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777 & ~0022u, 0644u & ~0022u);
+    EXPECT_EQ(save("no-such-folder/new"), NewFile::kFailed);
+}
+
 TEST(ArrayCopy, OverlappingRangesCopyAsIfThroughATemporary) {
     int32_t a[6] = {1, 2, 3, 4, 5, 6};
     arrayCopy(a, 0, a, 2, 4);

@@ -16,6 +16,7 @@
 #include "shell/folders.h"
 #include "shell/input.h"
 #include "shell/pause_clock.h"
+#include "shell/screenshot.h"
 #include "shell/sdl/sdl_display.h"
 #include "shell/sdl/sdl_events.h"
 #include "shell/shell_display.h"
@@ -132,24 +133,36 @@ TEST(DesktopFolders, TheFirstCompleteFolderWinsElseTheOneMissingFewest) {
     fs::remove_all(scratch);
 }
 
-TEST(DesktopFolders, SettingsStayBesideAWritableProgramElseGoToTheUsersDataFolder) {
+TEST(DesktopFolders, SettingsStayBesideAWritablePortableCopyElseGoToTheUsersDataFolder) {
     struct Case {
-        bool writable;
+        bool writable, installed;
         const char* xdg;
         const char* home;
         const char* folder;
     } cases[] = {
-        {true, "/home/p/.data", "/home/p", "/opt/golf/bin/"},
-        {false, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
-        {false, "/home/p/.data/", "/home/p", "/home/p/.data/greenhop/"},
-        {false, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
-        {false, "", "/home/p/", "/home/p/.local/share/greenhop/"},
-        {false, "relative/data", "/home/p", "/home/p/.local/share/greenhop/"},
-        {false, nullptr, nullptr, ""},
+        {true, false, "/home/p/.data", "/home/p", "/opt/golf/bin/"},
+        {false, false, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
+        {false, false, "/home/p/.data/", "/home/p", "/home/p/.data/greenhop/"},
+        {false, false, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, false, "", "/home/p/", "/home/p/.local/share/greenhop/"},
+        {false, false, "relative/data", "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, false, nullptr, nullptr, ""},
+        // An installed copy keeps nothing in its bin folder, writable or not.
+        {true, true, "/home/p/.data", "/home/p", "/home/p/.data/greenhop/"},
+        {true, true, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
+        {false, true, nullptr, "/home/p", "/home/p/.local/share/greenhop/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(settingsFolderFor("/opt/golf/bin/", c.writable, c.xdg, c.home), c.folder)
-            << c.writable << " " << (c.xdg ? c.xdg : "-");
+        EXPECT_EQ(settingsFolderFor("/opt/golf/bin/", c.writable, c.installed, c.xdg, c.home),
+                  c.folder)
+            << c.writable << c.installed << " " << (c.xdg ? c.xdg : "-");
+
+    // Installed means the data came from ../share/greenhop/, not from beside the program or
+    // from a folder of GREENHOP_DATA's.
+    EXPECT_TRUE(installedCopy("/home/p/.local/bin/", "/home/p/.local/share/greenhop/"));
+    EXPECT_FALSE(installedCopy("/home/p/.local/bin/", "/home/p/.local/bin/"));
+    EXPECT_FALSE(installedCopy("/home/p/.local/bin/", "/srv/golf-data/"));
+    EXPECT_FALSE(installedCopy("", ""));
 }
 
 TEST(DesktopFolders, TheSettingsFileIsReadAndWrittenInTheSettingsFolderOnly) {
@@ -346,6 +359,53 @@ TEST_F(SdlEvents, GameControllerButtonsAndStickActAsTheGamesKeys) {
     EXPECT_EQ(SDL_NumJoysticks(), 0);
 }
 
+TEST_F(SdlEvents, ControllerUnpluggedWhileHeldReleasesWhatItHeld) {
+    // Held by the d-pad, by the stick, and by both at once.
+    struct Case {
+        std::vector<SDL_GameControllerButton> buttons;
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        std::vector<int32_t> held;  // game keys held before the controller goes
+    } cases[] = {
+        {{SDL_CONTROLLER_BUTTON_DPAD_LEFT}, SDL_CONTROLLER_AXIS_LEFTX, 0, {1}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+         SDL_CONTROLLER_AXIS_LEFTX,
+         0,
+         {2, 4}},
+        {{}, SDL_CONTROLLER_AXIS_LEFTY, 30000, {4}},
+        {{}, SDL_CONTROLLER_AXIS_LEFTX, -30000, {1}},
+        {{SDL_CONTROLLER_BUTTON_DPAD_UP}, SDL_CONTROLLER_AXIS_LEFTX, 30000, {3, 2}},
+    };
+    for (const Case& c : cases) {
+        const int joystick =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(joystick, 0) << SDL_GetError();
+        WindowEvents events(nullptr, nullptr, nullptr, nullptr);
+        Ref<Viewport> view = make<Viewport>();
+        auto settle = [&] {
+            SDL_GameControllerUpdate();
+            SDL_PumpEvents();
+            for (SDL_Event e; SDL_PollEvent(&e);) events.handle(e, view.get());
+        };
+        settle();
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(joystick));
+        ASSERT_NE(stick, nullptr);
+        for (SDL_GameControllerButton b : c.buttons) SDL_JoystickSetVirtualButton(stick, b, 1);
+        if (c.value) SDL_JoystickSetVirtualAxis(stick, c.axis, c.value);
+        settle();
+        for (int32_t key : c.held) EXPECT_TRUE(view->isKeyDown(key)) << key;
+        // The removal alone, without the releases SDL sends for some drivers and not others.
+        SDL_Event removed{};
+        removed.type = SDL_CONTROLLERDEVICEREMOVED;
+        removed.cdevice.which = SDL_JoystickInstanceID(stick);
+        events.handle(removed, view.get());
+        for (int32_t key : c.held) EXPECT_FALSE(view->isKeyDown(key)) << "still held: " << key;
+        SDL_JoystickDetachVirtual(joystick);
+        settle();
+    }
+}
+
 TEST_F(SdlEvents, MouseWheelZoomsTheMapAndTheRightButtonGoesBack) {
     WindowEvents events(nullptr, nullptr, nullptr, nullptr);
     Ref<Viewport> view = make<Viewport>();
@@ -462,6 +522,19 @@ TEST(DesktopFolders, PicturesFolderComesFromTheUserDirsFile) {
         if (!c.lines.empty()) std::ofstream(home + "/.config/user-dirs.dirs") << c.lines;
         EXPECT_EQ(picturesFolder(c.configHome, home.c_str()), c.folder) << c.lines;
     }
+    // Only a regular file of a sensible size is read, and never waited on: a fifo nobody writes
+    // to, an endless device and a huge file give no folder at once.
+    const std::string dirs = home + "/.config/user-dirs.dirs";
+    fs::remove(dirs);
+    ASSERT_EQ(mkfifo(dirs.c_str(), 0600), 0);
+    EXPECT_EQ(picturesFolder(nullptr, home.c_str()), "");
+    fs::remove(dirs);
+    fs::create_symlink("/dev/zero", dirs);
+    EXPECT_EQ(picturesFolder(nullptr, home.c_str()), "");
+    fs::remove(dirs);
+    std::ofstream(dirs) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n" << std::string(1 << 20, '#');
+    EXPECT_EQ(picturesFolder(nullptr, home.c_str()), "");
+    fs::remove(dirs);
     // A config folder of its own.
     std::ofstream(home + "/conf/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/elsewhere/shots\"\n";
     EXPECT_EQ(picturesFolder((home + "/conf").c_str(), home.c_str()), home + "/elsewhere/shots/");

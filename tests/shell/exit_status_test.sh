@@ -56,6 +56,38 @@ ROWS
 run "$work/broken/greenhopmob"
 [ "$(grep -c 'missing data file' "$work/err")" = 1 ] || fail "broken folder: $(cat "$work/err")"
 
+# Every data file there, one of them damaged: named with what is wrong, status 1, before any
+# window. Each row: file | how it is damaged | what the line says.
+data_files="golf.bin f10.bin f13.bin f16.bin holes_1-3 holes_4-6 holes_7-9 holes_10-12
+            holes_13-15 holes_16-18 arrow help.txt hit incup music swing water"
+while IFS='|' read -r file damage says; do
+    [ -z "$file" ] && continue
+    copy=$work/damaged-$file
+    mkdir -p "$copy"
+    cp "$game" "$copy/"
+    for f in $data_files; do ln -s "$bin/$f" "$copy/$f"; done
+    rm "$copy/$file"
+    case $damage in
+    empty) : >"$copy/$file" ;;
+    huge) truncate -s 5M "$copy/$file" ;;
+    zeros) head -c 4096 /dev/zero >"$copy/$file" ;;
+    esac
+    run "$copy/greenhopmob"
+    [ "$status" = 1 ] || fail "damaged $file ($damage): status $status"
+    grep -qF "damaged data file \"$file\" in $copy/ ($says)" "$work/err" ||
+        fail "damaged $file ($damage): $(cat "$work/err")"
+    # Headless runs play on with what loads.
+    run "$copy/greenhopmob" --headless --autoplay --holes 1
+    [ "$status" = 0 ] || fail "damaged $file ($damage), headless: status $status"
+done <<ROWS
+golf.bin|empty|holds no pictures
+golf.bin|zeros|holds no pictures
+f16.bin|empty|holds no glyphs
+holes_7-9|zeros|holds no shapes
+arrow|empty|holds no shapes
+help.txt|huge|not a regular file of at most 4 MiB
+ROWS
+
 # A driver that shows nothing is used when asked for by name: the game runs until stopped.
 run timeout 3 env SDL_VIDEODRIVER=dummy "$game"
 [ "$status" = 124 ] || fail "the dummy driver asked for: status $status ($(cat "$work/err"))"
@@ -67,20 +99,31 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     xvfb=$!
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$work/display")"
-    "$work/lone/bin/greenhopmob" 2>"$work/err" &
-    pid=$!
-    box=
-    for _ in $(seq 100); do
-        box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no message box for missing data"
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
-    timeout 10 tail --pid=$pid -f /dev/null
-    wait $pid
-    status=$?
-    [ "$status" = 1 ] || fail "missing data with a display: status $status"
+    # Starts the program $1 and closes its "Greenhop cannot start" box; the status must be 1.
+    expect_box() {
+        "$1" 2>"$work/err" &
+        pid=$!
+        box=
+        for _ in $(seq 100); do
+            box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1)
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "no message box for $2 ($(cat "$work/err"))"
+        [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+        timeout 10 tail --pid=$pid -f /dev/null
+        wait $pid
+        status=$?
+        [ "$status" = 1 ] || fail "$2 with a display: status $status"
+    }
+    expect_box "$work/lone/bin/greenhopmob" "missing data"
+
+    # A program folder too long for the game's paths: the same kind of box, then status 1.
+    long=$work/$(printf 'a-long-folder-name-%02d/' $(seq 1 12))
+    mkdir -p "$long"
+    cp "$game" "$long/"
+    expect_box "$long/greenhopmob" "a program folder too long"
+    grep -q "path is too long" "$work/err" || fail "program folder too long: $(cat "$work/err")"
     unset DISPLAY
 fi
 

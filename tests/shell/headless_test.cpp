@@ -124,3 +124,38 @@ TEST(Headless, ScriptsAndFoldersThatAreRefused) {
     EXPECT_TRUE(fs::exists(dir / "a.png"));
     fs::remove_all(dir);
 }
+
+// A screenshot never writes through what another user planted in the folder: a link to the
+// progress file or to a file not yet there is a taken name, passed over for the next free one;
+// when every name is taken nothing is written and the run says so.
+TEST(Headless, ScreenshotsPassOverPlantedNamesAndNeverFollowLinks) {
+    fs::path dir = makeScratchFolder("greenhop-planted");
+    std::ofstream(dir / "greenhop") << "progress!!";
+    fs::create_symlink(dir / "greenhop", dir / "a.png");
+    fs::create_symlink(dir / "created-by-link", dir / "b.png");
+    std::ofstream(dir / "shots.txt") << "wait 10\nshot a.png\nshot b.png\nshot b.png\n";
+    Outcome shots =
+        run({"--headless", "--script", (dir / "shots.txt").string(), "--out", dir.string()});
+    EXPECT_EQ(shots.status, 0) << shots.output;
+    std::ifstream progress(dir / "greenhop");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(progress), {}), "progress!!");
+    EXPECT_FALSE(fs::exists(dir / "created-by-link"));
+    for (const char* written : {"a-2.png", "b-2.png", "b-3.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / written))) << written;
+        EXPECT_GT(fs::file_size(dir / written), 8u) << written;
+    }
+    EXPECT_NE(shots.output.find("a.png is taken"), std::string::npos) << shots.output;
+
+    // Every name of the row taken.
+    std::ofstream(dir / "c.png") << "x";
+    for (int n = 2; n <= 99; ++n) std::ofstream(dir / ("c-" + std::to_string(n) + ".png")) << "x";
+    std::ofstream(dir / "full.txt") << "wait 10\nshot c.png\n";
+    const auto before = std::distance(fs::directory_iterator(dir), {});
+    Outcome full =
+        run({"--headless", "--script", (dir / "full.txt").string(), "--out", dir.string()});
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_NE(full.output.find("nothing was written"), std::string::npos) << full.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), before);
+    EXPECT_FALSE(fs::exists(dir / "c-100.png"));
+    fs::remove_all(dir);
+}

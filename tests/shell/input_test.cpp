@@ -166,12 +166,11 @@ TEST(SdlKeys, ShiftedDigitsAreCharactersOnly) {
 TEST(Script, ParsesEveryCommand) {
     std::vector<ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(
-        parseScript("# start\nwait 100\nkey Return\ndown Left\nup Left\nchar #\n"
-                    "char space\ntap 10\t20\npress 1 2\nrelease 1 2\nresize 320 240\n"
-                    "shot Hole-1_b.2.png\nstate\n\nquit\n",
-                    commands, error))
-        << error;
+    const std::string text =
+        "# start\nwait 100\nkey Return\ndown Left\nup Left\nchar #\n"
+        "char space\ntap 10\t20\npress 1 2\nrelease 1 2\nresize 320 240\n"
+        "  shot  Hole-1_b.2.png \nstate\n\nquit";
+    ASSERT_TRUE(parseScript(text, commands, error)) << error;
     ASSERT_EQ(commands.size(), 13u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::kWait);
     EXPECT_EQ(commands[0].a, 100);
@@ -179,7 +178,9 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(commands[5].a, ' ');
     EXPECT_EQ(commands[9].a, 320);
     EXPECT_EQ(commands[6].b, 20);
-    EXPECT_EQ(commands[10].name, "Hole-1_b.2.png");
+    EXPECT_EQ(scriptName(text, commands[10]), "Hole-1_b.2.png");
+    EXPECT_EQ(commands[12].kind, ScriptCommand::kQuit);
+    EXPECT_EQ(commands[12].line, 15);
 }
 
 TEST(Script, BadLinesAreNamed) {

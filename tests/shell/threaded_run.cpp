@@ -51,7 +51,8 @@ class WindowDisplay : public ShellDisplay {
 int main(int argc, char** argv) {
     // Arguments: seconds to run, and the folder holding the game's data (default: beside us).
     int seconds = argc > 1 ? std::atoi(argv[1]) : 4;
-    if (!setUpProgramFolder()) return 1;
+    std::string problem;
+    if (!setUpProgramFolder(problem)) return 1;
     std::string data = argc > 2 ? std::string(argv[2]) + "/" : "";
     if (!data.empty()) setBasePath(data.c_str());
     // The terrain rendered by a pool of workers, as the game does on a machine of several cores.

@@ -128,6 +128,13 @@ std::vector<std::pair<std::string, Bytes>> badSounds() {
     riff[3] = 'X';
     bad.push_back({"not RIFF", riff});
     bad.push_back({"nothing", Bytes()});
+    // 54 bytes whose format chunk claims 4 GiB: a system player that trusts it reads far past
+    // the file.
+    Bytes huge = {'R', 'I',  'F',  'F',  46,   0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                  ' ', 0xFF, 0xFF, 0xFF, 0xFF, 1, 0,   1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC,
+                  0,   0,    2,    0,    16,   0, 'd', 'a', 't', 'a',  10,   0,   0,   0};
+    huge.resize(54, 0);
+    bad.push_back({"a 54-byte file whose format chunk claims 4 GiB", huge});
     return bad;
 }
 }  // namespace
@@ -158,6 +165,16 @@ TEST(WaveFiles, RealSoundsAreConvertedToTheDeviceRate) {
     Bytes file = waveFile(cut);
     file.pop_back();
     EXPECT_EQ(convert(file), (std::vector<int16_t>{0, 1000, -1000, 32767}));
+}
+
+// The file a system player is handed is made from the accepted samples and reads back as them.
+TEST(WaveFiles, TheFileForASystemPlayerHoldsTheAcceptedSamples) {
+    const std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768, 7};
+    const Bytes file = wave::waveFile(samples, wave::kDeviceRate);
+    EXPECT_EQ(file.size(), 44 + 2 * samples.size());
+    std::vector<int16_t> back;
+    ASSERT_TRUE(wave::convert(file.data(), file.size(), wave::kDeviceRate, back));
+    EXPECT_EQ(back, samples);
 }
 
 TEST(WaveFiles, FilesNoRecordingCouldBeAreRefused) {

@@ -8,8 +8,10 @@ reload; Enter starts hole 1, and every picture decoded for it matches the native
 a viewport resize changes the game's size. Served cross-origin isolated, the page renders on
 4 threads, and its terrain pictures at eight headings are those of the one-thread page (served
 without isolation) to the last pixel.
-phone (served without isolation, so on one thread): a missing data file is named on the page, a missing sound only missing; with touch the Pocket PC layout is used; a tap
-on the golfer starts the swing and a second tap hits the ball.
+phone (served without isolation, so on one thread): a missing or damaged data file or a missing
+page script is named on the page, a missing sound only missing; with touch the Pocket PC layout
+is used; a tap on the golfer starts the swing and a second tap hits the ball; the bench mode
+moves a count too small to time to the least it can time.
 app: the page as an installed app: Chromium finds it installable; a game controller plays it;
 the screen is kept on during a hole; a hidden page stops the game's clock and its sound; a new
 build's service worker replaces the old cache; with the server gone a reload starts the game
@@ -245,6 +247,23 @@ def phone(server, game):
               'the message is on the page')
         check(browser.evaluate("getComputedStyle(document.getElementById('game')).display")
               == 'none', 'no blank canvas instead')
+        # So is one that is there but does not load, instead of a blank canvas.
+        server.hidden = set()
+        server.replaced = {'golf.bin': b''}
+        browser.navigate(server.url())
+        text = browser.wait_for('greenhopPage.failed', 20) or ''
+        check('"golf.bin"' in text and 'holds no pictures' in text,
+              f'a damaged data file is named ({text!r})')
+        server.replaced = {}
+        # So is a script of the page's own.
+        browser.send('Network.enable')
+        browser.send('Network.setCacheDisabled', cacheDisabled=True)  # each load asks the server
+        for script in ('data_files.js', 'page.js'):
+            server.hidden = {script}
+            browser.navigate(server.url())
+            check(browser.wait_for("document.getElementById('message').textContent"
+                                   f".includes('\"{script}\"')", 10),
+                  f'a missing {script} is named on the page')
         # A missing sound is only silence.
         server.hidden = {'water'}
         browser.navigate(server.url())
@@ -274,6 +293,14 @@ def phone(server, game):
         browser.tap(x, y)
         check(browser.wait_for("greenhopPage.stateLine().includes(' strokes=1 ')", 10),
               'the second tap hits the ball')
+        # The bench mode with a count too small to time: moved to the least it can time, and a
+        # real figure, not one read from nowhere.
+        server.hidden = set()
+        browser.navigate(server.url('?bench=5'))
+        bench = browser.wait_for('greenhopPage.bench', 60) or {}
+        shown = browser.evaluate("document.getElementById('bench').textContent")
+        check(bench.get('count') == 10 and bench.get('min', 0) > 0 and '5 asked' in shown,
+              f'?bench=5 times 10 renders a heading and says so ({shown!r})')
     finally:
         browser.close()
 

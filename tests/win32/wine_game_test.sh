@@ -82,6 +82,7 @@ expect_exit_zero() {
 # $work/linux and its settings file is left in $work/linux/greenhop.
 headless() {
     rm -f "$linux_dir/greenhop"
+    rm -rf "$work/linux"
     mkdir -p "$work/linux"
     printf '%b' "$1" >"$work/script"
     "$linux_dir/greenhopmob" --headless --size 480x640 --script "$work/script" \
@@ -189,7 +190,7 @@ hole)
     headless 'wait 3000\nshot title.png\nkey Return\nwait 6000\nshot aiming.png\n'
     start_x
     rm -f "$game_dir/greenhop"
-    WINEDEBUG=-all,+winmm start_game --size 480x640
+    start_game --size 480x640
     expect_picture title
     game_window
     keys Return
@@ -232,10 +233,10 @@ hole)
     strokes=$(od -An -tu2 -j2 -N2 "$game_dir/greenhop" | tr -d ' ')
     [ "$strokes" -ge "$shots" ] && [ "$strokes" -le $((2 * shots)) ] ||
         fail "$strokes strokes saved after $shots shots"
-    # Every sound is asked for by its file beside the program.
+    # Every sound is asked for, and handed to the player from memory.
+    tr -d '\r' <"$work/game.log" >"$work/game.txt"
     for sound in swing hit incup music; do
-        grep -q "SoundName=L\"C:.*\\\\\\\\$sound\"" "$work/game.log" ||
-            fail "the sound $sound was not asked for"
+        grep -qx "sound $sound" "$work/game.txt" || fail "the sound $sound was not asked for"
     done
     "$GREENHOP_PROBE" close || fail "no window to close"
     expect_exit_zero 30
@@ -245,6 +246,12 @@ settings)
     headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Down\nkey Return\nwait 500\nkey Up\nkey Return\nwait 1000\nshot switched.png\n'
     start_x
     rm -f "$game_dir/greenhop"
+    # The title's music damaged: 54 bytes whose format chunk claims 4 GiB. The game stays
+    # silent and plays on.
+    cp "$game_dir/music" "$work/music"
+    printf 'RIFF\x2e\0\0\0WAVEfmt \xff\xff\xff\xff\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$game_dir/music"
+    [ "$(stat -c %s "$game_dir/music")" = 54 ] || fail "the damaged music is not 54 bytes"
+    trap 'cp "$work/music" "$game_dir/music"; cleanup' EXIT
     start_game --size 480x640
     expect_picture title
     game_window
@@ -379,6 +386,39 @@ installer)
     "$GREENHOP_WINE" reg query 'HKLM\Software\Greenhop' >/dev/null 2>&1 && fail "the registry key stayed"
     cmp "$appdata/greenhop" "$work/progress" || fail "the progress did not stay"
     rm -rf "$appdata"
+    ;;
+start-problems)
+    # A picture library that holds no pictures, and a program folder whose path is too long: each
+    # is said in a box, and the game ends with status 1 once it is closed.
+    start_x
+    cp "$game_dir/golf.bin" "$work/golf.bin"
+    trap 'cp "$work/golf.bin" "$game_dir/golf.bin"; cleanup' EXIT
+    : >"$game_dir/golf.bin"
+    long_folder="C:\\$(printf 'a-long-folder-name-%02d\\' $(seq 1 12))"
+    long_dir="$WINEPREFIX/drive_c/$(printf 'a-long-folder-name-%02d/' $(seq 1 12))"
+    mkdir -p "$long_dir"
+    cp "$game_dir/greenhopmob.exe" "$long_dir/"
+    : >"$work/game.log"
+    for exe in "$game_exe" "${long_folder}greenhopmob.exe"; do
+        "$GREENHOP_WINE" "$exe" >>"$work/game.log" 2>&1 &
+        gamepid=$!
+        box=
+        for _ in $(seq 300); do
+            box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1 || true)
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "no box for $exe"
+        timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key Return
+        for _ in $(seq 100); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.1; done
+        status=0
+        wait "$gamepid" || status=$?
+        gamepid=
+        [ "$status" -eq 1 ] || fail "$exe ended with status $status, not 1"
+    done
+    grep -q 'damaged data file "golf.bin"' "$work/game.log" || fail "golf.bin not named"
+    grep -q 'path is too long' "$work/game.log" || fail "the long folder not said"
     ;;
 *)
     fail "unknown case"
