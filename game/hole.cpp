@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/layout.h"
 #include "game/pictures.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
@@ -105,22 +106,12 @@ void Golf::createTerrainView() {
 
 void Golf::layoutTerrainView() {
     if (!view) return;
-    int32_t h = getHeight();
-    int32_t row = 0;
-    if (h >= 300) {
-        cameraHeight = 13 * kFoot;
-        row = h - 220;
-    } else if (h >= 161) {
-        cameraHeight = kFoot * 73 / 8;  // about 9 feet
-        row = h - 160;
-    } else {
-        cameraHeight = 5 * kOne;
-        row = std::max(0, h - 128);
-    }
+    TerrainLayout layout = terrainLayoutFor(getHeight());
+    cameraHeight = layout.cameraHeight;
     view->moveForward(kCameraDistance);
     view->setHeightAboveGround(cameraHeight);
     view->moveForward(-kCameraDistance);
-    view->setHorizon(row);
+    view->setHorizon(layout.horizon);
     view->setSkyGradient(kSkyTop, kSkyBottom);
 }
 

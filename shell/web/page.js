@@ -24,12 +24,13 @@ const greenhopPage = (() => {
   }
 
   // --- Platform and size ------------------------------------------------------------------
-  // A touch screen gets the Pocket PC layout (tappable legend and golfer); ?platform= overrides.
+  // A touch screen gets the Pocket PC layout (tappable legend and golfer) with larger game
+  // pixels and finger-sized menu rows; ?platform= overrides the layout.
+  const touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
   function platform() {
     const asked = params.get('platform');
     if (asked === 'PocketPC' || asked === 'Smartphone') return asked;
-    const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
-    return touch ? 'PocketPC' : 'Smartphone';
+    return touchScreen ? 'PocketPC' : 'Smartphone';
   }
   // The window in CSS pixels; the bench mode measures the handheld's 240 x 320.
   function windowSize() {
@@ -252,8 +253,10 @@ const greenhopPage = (() => {
   // --- Start ------------------------------------------------------------------------------
   const [width, height] = windowSize();
   page.platform = platform();
+  page.touch = touchScreen && !benchMode;
   window.Module = {
     arguments: ['--size', `${width}x${height}`, '--platform', page.platform].concat(
+        touchScreen && !benchMode ? ['--touch'] : [],
         params.has('autoplay') ? [platform() === 'PocketPC' ? '--autoplay-touch' : '--autoplay',
                                  params.get('autoplay') || '18'] : []),
     preRun: [() => {

@@ -91,11 +91,11 @@ EMSCRIPTEN_KEEPALIVE int32_t webKeyUp(int32_t modifiers) {
 
 // The stylus (mouse or touch) at (x, y) CSS pixels from the canvas's top-left corner.
 EMSCRIPTEN_KEEPALIVE void webStylus(int32_t down, int32_t x, int32_t y) {
-    x = std::max(x, 0), y = std::max(y, 0);
+    x = std::max(x, 0) / pixelFactor(), y = std::max(y, 0) / pixelFactor();
     if (down)
-        stylusDownMessage(gGame.get(), x, y, gShell.pixelDoubling);
+        stylusDownMessage(gGame.get(), x, y, false);
     else
-        stylusUpMessage(gGame.get(), x, y, gShell.pixelDoubling);
+        stylusUpMessage(gGame.get(), x, y, false);
 }
 
 EMSCRIPTEN_KEEPALIVE void webResize(int32_t width, int32_t height) {
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!parseOptions(int(args.size()), args.data(), options, status)) return status;
     setBasePath(kWebProgramFolder);
+    gShell.touch = options.touch;
     static PageClock clock;
     setClockSource(&clock);
     gLastYield = emscripten_get_now();
