@@ -7,6 +7,7 @@
 #include "game/layout.h"
 #include "game/pictures.h"
 #include "game/tables.h"
+#include "game/tee_props.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
@@ -172,9 +173,12 @@ void Golf::startHole() {
 
     prepareShot();
 
-    // Two props beside the tee, placed relative to the ball and turned with the camera.
-    addPropNearBall(Picture::kTree, -4 * kYard, -8 * kFoot, 20 * kFoot, 1);
-    addPropNearBall(Picture::kBush, 10 * kFoot, -10 * kFoot, kYard, 1);
+    // Two props beside the tee, placed relative to the ball and turned with the camera, on the
+    // side where they hide no hazard along the line to the pin.
+    int32_t side = teePropSide(*terrain, ball->getWorldX(), ball->getWorldZ(), pin->getWorldX(),
+                               pin->getWorldZ(), view->getHeading());
+    addPropNearBall(Picture::kTree, side * 4 * kYard, -8 * kFoot, 20 * kFoot, 1);
+    addPropNearBall(Picture::kBush, side * 10 * kFoot, -10 * kFoot, kYard, 1);
 
     wipeAcross();
     if (!overlayHidden && !aimLegend->hasParent()) {

@@ -69,6 +69,8 @@ void Golf::runMainMenu() {
         // Called up over a hole, the menu offers the way back: Enter must not start a new game
         // and lose the round.
         if (view->hasParent()) mainMenu->selectByKey('R');
+        // In columns when finger-tall rows do not fit below the title.
+        mainMenu->fitHeight(getHeight() - 8 - screenBottom(titlePicture));
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
