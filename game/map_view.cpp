@@ -16,6 +16,8 @@ constexpr Fixed kZoomInLimit = 8 * kOne;
 constexpr Fixed kZoomOutLimit = kOne / 8;
 constexpr Fixed kZoomIn = kOne * 3 / 2;
 constexpr Fixed kZoomOut = kOne * 2 / 3;
+// Around a course smaller than the view (the whole course on a wide or tall view).
+constexpr uint32_t kBesideTheCourse = 0xFF1C3A1C;
 
 Fixed saturate(int64_t v) {
     return Fixed(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -41,6 +43,7 @@ void Golf::showMap(GameState newState) {
     mapBall->setPositionFixed(ball->getWorldX(), ball->getWorldZ());
     state = newState;
     removeChild(view);
+    setFillColor(kBesideTheCourse);
     addChild(map);
     fitMap();
     if (newState == GameState::kMap && !overlayHidden) {
@@ -53,6 +56,7 @@ void Golf::showMap(GameState newState) {
 void Golf::hideMap() {
     hidePanel(mapLegend);
     removeChild(map);
+    setFillColor(0);
 }
 
 void Golf::closeMap() {

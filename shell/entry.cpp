@@ -50,6 +50,12 @@ void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int3
     height = screenHeight / factor;
 }
 
+void minimumWindowSize(int32_t& width, int32_t& height) {
+    int32_t factor = std::max(gShell.scale, int32_t(1));
+    width = kMinWindowWidth * factor;
+    height = kMinWindowHeight * factor;
+}
+
 void startWindowSize(int32_t wantWidth, int32_t wantHeight, int32_t usableWidth,
                      int32_t usableHeight, int32_t& width, int32_t& height) {
     width = wantWidth;

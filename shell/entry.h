@@ -42,6 +42,10 @@ void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int3
 // factor for the window's size now.
 int32_t pixelFactor();
 
+// The smallest window a desktop shell lets the player make, in screen pixels: the smallest
+// handheld's view, each game pixel shown --scale times.
+void minimumWindowSize(int32_t& width, int32_t& height);
+
 // The window's first size: the wanted size where it fits in the usable area, else the largest
 // 3 : 4 size that does.
 void startWindowSize(int32_t wantWidth, int32_t wantHeight, int32_t usableWidth,

@@ -190,7 +190,7 @@ void Vmenu::layOut(int32_t rowsPerColumn) {
     int32_t x = margin, y = 0, columnWidth = 0, inColumn = 0, tallest = 0;
     for (Ref<Vsprite> item = firstChild; item; item = item->nextSibling) {
         if (inColumn == rowsPerColumn) {
-            x += columnWidth + margin;
+            x += columnWidth + 3 * margin;  // a gap that tells the columns apart
             y = columnWidth = inColumn = 0;
         }
         int32_t row = rowOf(item);
