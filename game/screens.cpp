@@ -173,6 +173,8 @@ Ref<String> pageLabel(int32_t page, int32_t count) {
 
 void Golf::showHelp() {
     removeChild(mainMenu);
+    // The title would show through the page's see-through panel; it comes back with the menu.
+    if (titlePicture) removeChild(titlePicture);
     const int32_t w = std::min(getWidth(), int32_t(232));
     const int32_t x = (getWidth() - w) >> 1;
     // The whole text wrapped to the panel's width; a page shows the lines that fit above the bar.
@@ -239,4 +241,5 @@ void Golf::showHelp() {
     }
     removeChild(shown);
     removeChild(bar);
+    if (titlePicture) addChild(titlePicture);
 }

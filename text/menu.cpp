@@ -209,5 +209,9 @@ void Vmenu::fitHeight(int32_t maxHeight) {
     for (Ref<Vsprite> item = firstChild; item; item = item->nextSibling)
         row = std::max(row, rowOf(item));
     int32_t rows = maxHeight / row;
-    layOut(rows >= count || rows < 2 ? count : rows);
+    if (rows >= count || rows < 2) rows = count;
+    // One column as the items were added: left as it is (its width is the widest item's ever).
+    if (rows == count && !inColumns) return;
+    layOut(rows);
+    inColumns = rows < count;
 }

@@ -63,7 +63,8 @@ class Vmenu : public Vsprite {
     void fitHeight(int32_t maxHeight);
 
     Ref<Vsprite> selection;
-    int32_t rowHeight = 0;  // from menuRowHeight at construction
+    int32_t rowHeight = 0;   // from menuRowHeight at construction
+    bool inColumns = false;  // fitHeight laid the items out in more than one column
 
   private:
     void select(const Ref<Vsprite>& item);
