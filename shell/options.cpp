@@ -13,7 +13,7 @@
 namespace {
 const char kUsage[] =
     "usage: greenhopmob [--size WxH] [--scale N] [--fullscreen] [--platform PocketPC|Smartphone]\n"
-    "       greenhopmob --headless --script FILE [--size WxH] [--out DIR]\n"
+    "       greenhopmob --headless --script FILE [--size WxH] [--touch] [--out DIR]\n"
     "       greenhopmob --headless --autoplay [--holes N] [--size WxH]\n"
     "\n"
     "  --size WxH       window size in screen pixels (default 480x640; 480 or more wide\n"
