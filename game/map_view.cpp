@@ -92,10 +92,10 @@ void Golf::fitMap() {
     int64_t x0 = int64_t(std::min(bx, px)) - kMargin, x1 = int64_t(std::max(bx, px)) + kMargin;
     int64_t z0 = int64_t(std::min(bz, pz)) - kMargin, z1 = int64_t(std::max(bz, pz)) + kMargin;
     int64_t w = x1 - x0, h = z1 - z0;
-    // Ball and pin are framed in the part of the view the HUD panel leaves free: below it or
-    // beside it, whichever shows them larger.
+    // On the interactive map the HUD panel is shown: ball and pin are framed in the part of the
+    // view it leaves free, below it or beside it, whichever shows them larger.
     int32_t left = 0, top = 0;
-    if (!overlayHidden && hudPanel) {
+    if (state == GameState::kMap && !overlayHidden && hudPanel) {
         int32_t below = hudPanel->getY() / kOne + hudPanel->getHeight() + 2;
         int32_t beside = hudPanel->getX() / kOne + hudPanel->getWidth() + 2;
         if (fittingScale(w, h, getWidth() - beside, getHeight()) >

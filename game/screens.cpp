@@ -148,11 +148,6 @@ void Golf::showAbout() {
 }
 
 namespace {
-// A help page's first character and its length in the wrapped text.
-struct Span {
-    int32_t start, length;
-};
-
 // Every line start of the text, and its end as the last entry.
 std::vector<int32_t> lineStarts(const Ref<String>& text) {
     std::vector<int32_t> starts{0};

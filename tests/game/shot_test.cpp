@@ -347,8 +347,10 @@ TEST_F(BareGame, FitMapShowsBallAndPinClearOfTheHud) {
         {240, 320, 10, 500, 500, 10},    // far apart across the course
         {320, 240, 200, 100, 200, 300}, {320, 180, 100, 420, 110, 120},  // landscape phone
         {180, 320, 100, 420, 300, 130}, {640, 360, 60, 60, 450, 450},
+        {240, 320, 350, 450, 110, 110},  // the pin in the framed box's top left corner
     };
     g->hudPanel->setSize(70, 60)->setPosition(2, 2);
+    g->state = GameState::kMap;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " ball " << c.bx);
         g->setSize(c.width, c.height);
