@@ -107,9 +107,12 @@ const greenhopPage = (() => {
     // The game's keys are not also the browser's (F1 help, arrows and space scrolling).
     if (taken) event.preventDefault();
   }
+  // The point in game pixels, however large the canvas is shown.
   function stylusPoint(event) {
     const box = canvas.getBoundingClientRect();
-    return [Math.round(event.clientX - box.left), Math.round(event.clientY - box.top)];
+    if (box.width <= 0 || box.height <= 0) return [0, 0];
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
   }
   let stylusDown = false;
   function sendStylus(event, down) {
@@ -145,9 +148,18 @@ const greenhopPage = (() => {
       canvas.height = height;
       x0 = 0, y0 = 0, x1 = width, y1 = height;
     }
+    // Each game pixel as a whole number of device pixels (the game's CSS size, a little smaller
+    // where the device pixel ratio is not whole), so the picture stays crisp; centred in the
+    // window.
+    const ratio = window.devicePixelRatio || 1;
+    const device = Math.max(1, Math.floor(cssWidth / width * ratio + 1e-6));
+    const shownWidth = width * device / ratio, shownHeight = height * device / ratio;
     const style = canvas.style;
-    if (style.width !== cssWidth + 'px') style.width = cssWidth + 'px';
-    if (style.height !== cssHeight + 'px') style.height = cssHeight + 'px';
+    const place = { width: shownWidth + 'px', height: shownHeight + 'px',
+                    left: Math.max(0, Math.floor((innerWidth - shownWidth) / 2)) + 'px',
+                    top: Math.max(0, Math.floor((innerHeight - shownHeight) / 2)) + 'px' };
+    for (const [name, value] of Object.entries(place))
+      if (style[name] !== value) style[name] = value;
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, picture, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0, x0, y0, x1 - x0, y1 - y0);
     if (page.firstPaintMs < 0) {

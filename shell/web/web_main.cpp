@@ -89,9 +89,10 @@ EMSCRIPTEN_KEEPALIVE int32_t webKeyUp(int32_t modifiers) {
     return virtualKey ? 1 : 0;
 }
 
-// The stylus (mouse or touch) at (x, y) CSS pixels from the canvas's top-left corner.
+// The stylus (mouse or touch) at game pixel (x, y): the page knows how large it shows the
+// canvas.
 EMSCRIPTEN_KEEPALIVE void webStylus(int32_t down, int32_t x, int32_t y) {
-    x = std::max(x, 0) / pixelFactor(), y = std::max(y, 0) / pixelFactor();
+    x = std::max(x, 0), y = std::max(y, 0);
     if (down)
         stylusDownMessage(gGame.get(), x, y, false);
     else
