@@ -236,5 +236,6 @@ void Golf::showHelp() {
     }
     removeChild(shown);
     removeChild(bar);
+    bar->removeAllChildren();  // children hold their parent: unlinked, the bar and they go
     if (titlePicture) addChild(titlePicture);
 }
