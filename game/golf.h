@@ -164,6 +164,7 @@ class Golf : public Viewport {
     int32_t ballOutOfBounds();
     // One key of the map view; false when it left the map.
     bool mapKey(int32_t key);
+    Fixed smallestMapScale();
 
     ByteArray settings;
     int32_t aimHeading = 0;

@@ -1,29 +1,24 @@
-// Paging through the help text: each step moves one screen less one line, and the arithmetic
-// stays in range for any window and any font, however often a key is pressed.
+// Paging through the help text: the text, wrapped to the panel, is cut into pages of whole
+// lines that fit above the bar with the page number and the close item; a page is shown whole.
+// The arithmetic stays in range for any window and any font.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
-// The text's top, in pixels, never goes further up than a Fixed position can hold.
-constexpr int32_t kHelpLowestTop = -(INT32_MAX >> 15);
-
-// One screen less one line, whole lines; at least one line when the window shows less than two.
-constexpr int32_t helpPageHeight(int32_t screenHeight, int32_t cellHeight) {
+// Lines on one page: as many as fit above the bar, at least one.
+constexpr int32_t helpLinesPerPage(int32_t screenHeight, int32_t barHeight, int32_t cellHeight) {
     int32_t cell = std::max(cellHeight, int32_t(1));
-    int64_t lines = int64_t(screenHeight) / cell - 1;
-    return int32_t(std::clamp(lines * cell, int64_t(cell), int64_t(-kHelpLowestTop)));
+    return std::max(int32_t((int64_t(screenHeight) - barHeight) / cell), int32_t(1));
 }
 
-// The text's top after a step up: a page back towards the top, where it stops.
-constexpr int32_t helpPageUp(int32_t top, int32_t page) {
-    return top < 0 ? int32_t(std::min(int64_t(top) + page, int64_t(0))) : top;
+// Pages for `lines` lines, at least one (an empty text still shows its bar).
+constexpr int32_t helpPageCount(int32_t lines, int32_t linesPerPage) {
+    int32_t per = std::max(linesPerPage, int32_t(1));
+    return std::max(int32_t((int64_t(std::max(lines, int32_t(0))) + per - 1) / per), int32_t(1));
 }
 
-// The text's top after a step down: a page further while the text's end is below the screen.
-constexpr int32_t helpPageDown(int32_t top, int32_t page, int32_t textHeight,
-                               int32_t screenHeight) {
-    if (int64_t(textHeight) + top <= screenHeight) return top;
-    int64_t next = int64_t(top) - page;
-    return next >= kHelpLowestTop ? int32_t(next) : top;
+// The page a step forward (+1) or back (-1) leads to; the first and the last page stay put.
+constexpr int32_t helpTurnPage(int32_t page, int32_t step, int32_t pageCount) {
+    return std::clamp(page + step, int32_t(0), std::max(pageCount - 1, int32_t(0)));
 }

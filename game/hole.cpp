@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "game/golf.h"
+#include "game/layout.h"
 #include "game/pictures.h"
 #include "game/rules.h"
 #include "game/tables.h"
+#include "game/tee_props.h"
 #include "runtime/stream.h"
 #include "terrain/phob.h"
 #include "terrain/poly_terrain.h"
@@ -106,22 +108,12 @@ void Golf::createTerrainView() {
 
 void Golf::layoutTerrainView() {
     if (!view) return;
-    int32_t h = getHeight();
-    int32_t row = 0;
-    if (h >= 300) {
-        cameraHeight = 13 * kFoot;
-        row = h - 220;
-    } else if (h >= 161) {
-        cameraHeight = kFoot * 73 / 8;  // about 9 feet
-        row = h - 160;
-    } else {
-        cameraHeight = 5 * kOne;
-        row = std::max(0, h - 128);
-    }
+    TerrainLayout layout = terrainLayoutFor(getHeight());
+    cameraHeight = layout.cameraHeight;
     view->moveForward(kCameraDistance);
     view->setHeightAboveGround(cameraHeight);
     view->moveForward(-kCameraDistance);
-    view->setHorizon(row);
+    view->setHorizon(layout.horizon);
     view->setSkyGradient(kSkyTop, kSkyBottom);
 }
 
@@ -184,9 +176,12 @@ void Golf::startHole() {
 
     prepareShot();
 
-    // Two props beside the tee, placed relative to the ball and turned with the camera.
-    addPropNearBall(Picture::kTree, -4 * kYard, -8 * kFoot, 20 * kFoot, 1);
-    addPropNearBall(Picture::kBush, 10 * kFoot, -10 * kFoot, kYard, 1);
+    // Two props beside the tee, placed relative to the ball and turned with the camera, on the
+    // side where they hide no hazard along the line to the pin.
+    int32_t side = teePropSide(*terrain, ball->getWorldX(), ball->getWorldZ(), pin->getWorldX(),
+                               pin->getWorldZ(), view->getHeading());
+    addPropNearBall(Picture::kTree, side * 4 * kYard, -8 * kFoot, 20 * kFoot, 1);
+    addPropNearBall(Picture::kBush, side * 10 * kFoot, -10 * kFoot, kYard, 1);
 
     wipeAcross();
     if (!overlayHidden && !aimLegend->hasParent()) {

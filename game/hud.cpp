@@ -122,6 +122,12 @@ void Hud::showResult(Ref<String> text) {
 
 void Golf::showPanel(Ref<Vsprite> panel) {
     if (!panel) return;
+    // The key lists keep to the top right corner, the club menu to the view's height: in more
+    // columns when their rows (a finger tall on a touch screen) do not fit.
+    if (panel == aimLegend || panel == mapLegend)
+        staticRef<Vmenu>(panel)->fitHeight(getHeight() / 2);
+    else if (panel == clubMenu)
+        clubMenu->fitHeight(getHeight() - 4);
     panel->setPosition(getWidth() - panel->getWidth() - 2, 2);
     // A panel or HUD still on screen is taken off first, so neither is ever linked twice.
     panel->removeFromParent();

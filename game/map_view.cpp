@@ -16,6 +16,8 @@ constexpr Fixed kZoomInLimit = 8 * kOne;
 constexpr Fixed kZoomOutLimit = kOne / 8;
 constexpr Fixed kZoomIn = kOne * 3 / 2;
 constexpr Fixed kZoomOut = kOne * 2 / 3;
+// Around a course smaller than the view (the whole course on a wide or tall view).
+constexpr uint32_t kBesideTheCourse = 0xFF1C3A1C;
 
 Fixed saturate(int64_t v) {
     return Fixed(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -41,6 +43,7 @@ void Golf::showMap(GameState newState) {
     mapBall->setPositionFixed(ball->getWorldX(), ball->getWorldZ());
     state = newState;
     removeChild(view);
+    setFillColor(kBesideTheCourse);
     addChild(map);
     fitMap();
     if (newState == GameState::kMap && !overlayHidden) {
@@ -53,6 +56,7 @@ void Golf::showMap(GameState newState) {
 void Golf::hideMap() {
     hidePanel(mapLegend);
     removeChild(map);
+    setFillColor(0);
 }
 
 void Golf::closeMap() {
@@ -73,36 +77,63 @@ void Golf::closeMap() {
     flushKeys();
 }
 
+namespace {
+// The largest scale at which a box of w x h course units fits a region of rw x rh pixels.
+int64_t fittingScale(int64_t w, int64_t h, int64_t rw, int64_t rh) {
+    return std::min((rw << 15) / std::max<int64_t>(w >> 15, 1),
+                    (rh << 15) / std::max<int64_t>(h >> 15, 1));
+}
+}  // namespace
+
+// The smallest zoom: the whole course spans the view's shorter side, so that ball and pin far
+// apart fit a landscape view too.
+Fixed Golf::smallestMapScale() {
+    return Fixed(std::min(getWidth(), getHeight())) << 6;
+}
+
 void Golf::fitMap() {
     Fixed bx = ball->getWorldX(), bz = ball->getWorldZ();
     Fixed px = pin->getWorldX(), pz = pin->getWorldZ();
     int64_t x0 = int64_t(std::min(bx, px)) - kMargin, x1 = int64_t(std::max(bx, px)) + kMargin;
     int64_t z0 = int64_t(std::min(bz, pz)) - kMargin, z1 = int64_t(std::max(bz, pz)) + kMargin;
     int64_t w = x1 - x0, h = z1 - z0;
-    int64_t s = 0;
-    if (w > h)
-        s = (int64_t(getWidth()) << 15) / std::max<int64_t>(w >> 15, 1);
-    else
-        s = (int64_t(getHeight()) << 15) / std::max<int64_t>(h >> 15, 1);
-    s = std::min<int64_t>(std::max<int64_t>(s, minMapScale.load()), kLargestFit);
+    // On the interactive map the HUD panel is shown: ball and pin are framed in the part of the
+    // view it leaves free, below it or beside it, whichever shows them larger.
+    int32_t left = 0, top = 0;
+    if (state == GameState::kMap && !overlayHidden && hud.root && hud.panel) {
+        int32_t below = hud.root->getY() / kOne + hud.panel->getHeight() + 2;
+        int32_t beside = hud.root->getX() / kOne + hud.panel->getWidth() + 2;
+        if (fittingScale(w, h, getWidth() - beside, getHeight()) >
+            fittingScale(w, h, getWidth(), getHeight() - below))
+            left = std::min(beside, getWidth() / 2);
+        else
+            top = std::min(below, getHeight() / 2);
+    }
+    int64_t s = fittingScale(w, h, getWidth() - left, getHeight() - top);
+    s = std::min<int64_t>(std::max<int64_t>(s, smallestMapScale()), kLargestFit);
 
     int64_t cx = (((x0 + x1) >> 1) * s >> 15) >> 15;
     int64_t cz = (((z0 + z1) >> 1) * s >> 15) >> 15;
-    map->setPosition(saturate((getWidth() >> 1) - cx), saturate((getHeight() >> 1) - cz));
+    map->setPosition(saturate(left + ((getWidth() - left) >> 1) - cx),
+                     saturate(top + ((getHeight() - top) >> 1) - cz));
     map->setScale(Fixed(s));
     clampMap();
 }
 
 void Golf::zoomMap(Fixed factor) {
     Fixed s = std::max(map->getScale(), Fixed(1));
-    int64_t r = 0x40000000 / s;
-    // The course point at the screen centre, in course units, stays there.
-    int64_t dx = ((getWidth() >> 1) - (map->getX() >> 15)) * r;
-    int64_t dy = ((getHeight() >> 1) - (map->getY() >> 15)) * r;
-    Fixed scaled = std::max(mul(s, factor), minMapScale.load());
+    Fixed scaled = std::max(mul(s, factor), smallestMapScale());
+    // The ball stays where it is on the screen; a ball scrolled out of view comes back to the
+    // centre.
+    int64_t bx = mapBall ? mapBall->getX() : 0, by = mapBall ? mapBall->getY() : 0;
+    int64_t ax = map->getX() + ((bx * s) >> 15), ay = map->getY() + ((by * s) >> 15);
+    if (ax < 0 || ay < 0 || ax >= int64_t(getWidth()) << 15 || ay >= int64_t(getHeight()) << 15) {
+        ax = int64_t(getWidth()) << 14;
+        ay = int64_t(getHeight()) << 14;
+    }
     map->setScale(scaled);
-    map->setPositionFixed(saturate(int64_t(getWidth()) * 0x4000 - ((dx * scaled) >> 15)),
-                          saturate(int64_t(getHeight()) * 0x4000 - ((dy * scaled) >> 15)));
+    map->setPositionFixed(saturate(ax - ((bx * scaled) >> 15)),
+                          saturate(ay - ((by * scaled) >> 15)));
     clampMap();
 }
 

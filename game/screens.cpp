@@ -1,5 +1,6 @@
 // The title, the main menu and its commands, the help screen and the about box.
 #include <algorithm>
+#include <vector>
 
 #include "game/golf.h"
 #include "game/help_paging.h"
@@ -69,6 +70,8 @@ void Golf::runMainMenu() {
         // Called up over a hole, the menu offers the way back: Enter must not start a new game
         // and lose the round.
         if (view->hasParent()) mainMenu->selectByKey('R');
+        // In columns when finger-tall rows do not fit below the title.
+        mainMenu->fitHeight(getHeight() - 8 - screenBottom(titlePicture));
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
@@ -144,37 +147,95 @@ void Golf::showAbout() {
     removeChild(aboutPanel);
 }
 
+namespace {
+// Every line start of the text, and its end as the last entry.
+std::vector<int32_t> lineStarts(const Ref<String>& text) {
+    std::vector<int32_t> starts{0};
+    int32_t length = text ? text->length() : 0;
+    const char* chars = text ? text->text() : "";
+    for (int32_t i = 0; i < length; ++i)
+        if (chars[i] == '\n') starts.push_back(i + 1);
+    if (starts.back() != length) starts.push_back(length);
+    return starts;
+}
+
+Ref<String> pageLabel(int32_t page, int32_t count) {
+    Ref<StringBuffer> label = make<StringBuffer>();
+    label->append(lit("Page "))->append(page + 1)->append(lit(" of "))->append(count);
+    return label->toString();
+}
+}  // namespace
+
 void Golf::showHelp() {
     removeChild(mainMenu);
-    Ref<Vtext> help = make<Vtext>(lit(""));
-    help->setTextColor(defaultTextColor());
-    help->setFillColor(kPanelColour);
-    int32_t w = std::min(getWidth(), int32_t(232));
-    help->setSize(w, 0);
-    help->loadText(lit("help.txt"));
-    addCentred(help);
-    Fixed x = Fixed(uint32_t(getWidth() - w) << 14);
-    int32_t top = 0;  // the text's top in pixels; its position is top << 15
-    help->setPositionFixed(x, 0);
-    repaint();
-    int32_t page = helpPageHeight(getHeight(), defaultFont()->getCellHeight());
+    // The title would show through the page's see-through panel; it comes back with the menu.
+    if (titlePicture) removeChild(titlePicture);
+    const int32_t w = std::min(getWidth(), int32_t(232));
+    const int32_t x = (getWidth() - w) >> 1;
+    // The whole text wrapped to the panel's width; a page shows the lines that fit above the bar.
+    Ref<Vtext> whole = make<Vtext>(lit(""));
+    whole->setSize(w, 0);
+    whole->loadText(lit("help.txt"));
+    Ref<String> text = whole->getText();
+    std::vector<int32_t> starts = lineStarts(text);
+    const int32_t lines = int32_t(starts.size()) - 1;
+    const int32_t cell = std::max(defaultFont()->getCellHeight(), int32_t(1));
+
+    // The bar: which page of how many on the left, the close item on the right; a finger tall
+    // on a touch screen.
+    Ref<Vtext> label = make<Vtext>(pageLabel(0, 1));
+    Ref<Vtext> close = make<Vtext>(lit("Close"));
+    const int32_t barHeight = std::max(cell, menuRowHeight());
+    Ref<Vsprite> bar = make<Vsprite>();
+    bar->setSize(w, barHeight)->setFillColor(kPanelColour);
+    bar->setPosition(x, getHeight() - barHeight);
+    bar->appendChild(label);
+    bar->appendChild(close);
+    close->setPosition(w - close->getWidth() - layoutMargin(), (barHeight - cell) >> 1);
+
+    const int32_t perPage = helpLinesPerPage(getHeight(), barHeight, cell);
+    const int32_t pages = helpPageCount(lines, perPage);
+    Ref<Vtext> shown = make<Vtext>(lit(""));
+    shown->setTextColor(defaultTextColor());
+    shown->setFillColor(kPanelColour);
+    auto showPage = [&](int32_t page) {
+        int32_t first = std::min(page * perPage, lines), last = std::min(first + perPage, lines);
+        int32_t from = starts[first], to = starts[last];
+        if (to > from && text->text()[to - 1] == '\n') --to;
+        shown->setText(make<String>(text ? text->text() : "", from, to - from));
+        shown->setSize(w, std::min(perPage * cell, getHeight() - barHeight));
+        shown->setPosition(x, 0);
+        label->setText(pageLabel(page, pages));
+        label->setPosition(layoutMargin(), (barHeight - cell) >> 1);
+        repaint();
+    };
+    appendChild(shown);
+    appendChild(bar);
+    int32_t page = 0;
+    showPage(page);
     while (isRunning() && !applyPendingResize()) {
         int32_t k = nextKey();
-        int32_t moved = top;
-        if (k == GameKey::kUp || k == '2') {
-            moved = helpPageUp(top, page);
-        } else if (k == GameKey::kDown || k == '8') {
-            moved = helpPageDown(top, page, help->getHeight(), getHeight());
-        } else if (k == GameKey::kNone) {
-            wipeDown();
+        int32_t step = 0;
+        if (k == GameKey::kNone) {
             waitFrame(kFrameMs);
+            continue;
+        }
+        StylusPoint tap = takeStylus();
+        if (k == GameKey::kAction && (tap.x != 0 || tap.y != 0)) {
+            if (close->box.x0 - layoutMargin() <= tap.x && tap.y >= bar->box.y0) break;
+            step = tap.x >= getWidth() / 2 ? 1 : -1;
+        } else if (k == GameKey::kUp || k == '2' || k == GameKey::kLeft || k == '4') {
+            step = -1;
+        } else if (k == GameKey::kDown || k == '8' || k == GameKey::kRight || k == '6') {
+            step = 1;
         } else {
             break;
         }
-        if (moved != top) {
-            top = moved;
-            help->setPositionFixed(x, Fixed(uint32_t(top) << 15));
-        }
+        int32_t next = helpTurnPage(page, step, pages);
+        if (next != page) showPage(page = next);
     }
-    removeChild(help);
+    removeChild(shown);
+    removeChild(bar);
+    bar->removeAllChildren();  // children hold their parent: unlinked, the bar and they go
+    if (titlePicture) addChild(titlePicture);
 }

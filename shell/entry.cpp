@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "game/golf.h"
+#include "game/layout.h"
 #include "runtime/stream.h"
 #include "shell/shell_display.h"
+#include "text/menu.h"
 
 ShellGlobals gShell;
 Ref<Vdisplay> gDisplay;
@@ -35,12 +37,33 @@ bool setUpProgramFolder(std::string& problem) {
 }
 
 int32_t pixelFactor() {
-    return gShell.scale > 0 ? gShell.scale : gShell.pixelDoubling ? 2 : 1;
+    return gShell.factor.load();
 }
 
+namespace {
+int32_t factorFor(int32_t screenWidth, int32_t screenHeight) {
+    return gShell.scale > 0 ? gShell.scale
+                            : pixelFactorFor(screenWidth, screenHeight, gShell.touch);
+}
+
+// The factor for the window's size now, kept for pixelFactor.
+void updateFactor(int32_t screenWidth, int32_t screenHeight) {
+    int32_t factor = factorFor(screenWidth, screenHeight);
+    gShell.factor = factor;
+    gShell.pixelDoubling = factor > 1;
+}
+}  // namespace
+
 void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height) {
-    width = screenWidth / pixelFactor();
-    height = screenHeight / pixelFactor();
+    int32_t factor = factorFor(screenWidth, screenHeight);
+    width = screenWidth / factor;
+    height = screenHeight / factor;
+}
+
+void minimumWindowSize(int32_t& width, int32_t& height) {
+    int32_t factor = std::max(gShell.scale, int32_t(1));
+    width = kMinWindowWidth * factor;
+    height = kMinWindowHeight * factor;
 }
 
 void startWindowSize(int32_t wantWidth, int32_t wantHeight, int32_t usableWidth,
@@ -57,7 +80,8 @@ void startWindowSize(int32_t wantWidth, int32_t wantHeight, int32_t usableWidth,
 void startGame(Vdisplay* display, int32_t screenWidth, int32_t screenHeight) {
     gShell.screenWidth = screenWidth;
     gShell.screenHeight = screenHeight;
-    gShell.pixelDoubling = gShell.scale == 0 && screenWidth >= 480;
+    updateFactor(screenWidth, screenHeight);
+    if (gShell.touch) setMenuRowHeight(touchRowHeight(pixelFactor()));
     gDisplay = display;
     gGame = make<Golf>();
     gGame->setDisplay(gDisplay);
@@ -69,6 +93,7 @@ void startGame(Vdisplay* display, int32_t screenWidth, int32_t screenHeight) {
 void windowResized(int32_t screenWidth, int32_t screenHeight) {
     gShell.screenWidth = screenWidth;
     gShell.screenHeight = screenHeight;
+    updateFactor(screenWidth, screenHeight);
     if (!gGame) return;
     int32_t width = 0, height = 0;
     gameSizeFor(screenWidth, screenHeight, width, height);

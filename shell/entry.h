@@ -1,6 +1,7 @@
 // The start-up both backends share: program folder, display and game, first size.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -11,10 +12,14 @@ class Vdisplay;
 
 // Process-wide values of the shell; written during start-up, read afterwards.
 struct ShellGlobals {
-    bool pixelDoubling = false;
+    bool pixelDoubling = false;  // each game pixel is shown as 2 x 2 screen pixels or more
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    int32_t scale = 0;  // a desktop's --scale N: each game pixel N x N screen pixels; 0 = none
+    int32_t scale = 0;   // a desktop's --scale N: each game pixel N x N screen pixels; 0 = none
+    bool touch = false;  // a touch screen: larger game pixels and finger-sized menu rows
+    // Screen pixels per game pixel along each side, for the window's size now; written by the
+    // window thread at start-up and on every resize.
+    std::atomic<int32_t> factor{1};
 };
 extern ShellGlobals gShell;
 extern Ref<Vdisplay> gDisplay;
@@ -30,7 +35,8 @@ std::string folderTooLongText(const std::string& folder, const char* what);
 bool fitsPathLimit(const std::string& folder);
 
 // Creates the game for `display`, attaches the display (the game enters its title state) and
-// gives it the window size, halved under pixel doubling.
+// gives it the window size in game pixels (pixelFactorFor, or the --scale factor). With a touch
+// screen the menus' rows are made a finger tall.
 void startGame(Vdisplay* display, int32_t screenWidth, int32_t screenHeight);
 
 // A new window size in screen pixels, from the window thread.
@@ -39,9 +45,13 @@ void windowResized(int32_t screenWidth, int32_t screenHeight);
 // The game view size for a window size.
 void gameSizeFor(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height);
 
-// Screen pixels per game pixel along each side: the --scale factor, else 2 under pixel
-// doubling, else 1.
+// Screen pixels per game pixel along each side: the --scale factor, else the layout rule's
+// factor for the window's size now.
 int32_t pixelFactor();
+
+// The smallest window a desktop shell lets the player make, in screen pixels: the smallest
+// handheld's view, each game pixel shown --scale times.
+void minimumWindowSize(int32_t& width, int32_t& height);
 
 // The window's first size: the wanted size where it fits in the usable area, else the largest
 // 3 : 4 size that does.

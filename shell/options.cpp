@@ -13,7 +13,7 @@
 namespace {
 const char kUsage[] =
     "usage: greenhopmob [--size WxH] [--scale N] [--fullscreen] [--platform PocketPC|Smartphone]\n"
-    "       greenhopmob --headless --script FILE [--size WxH] [--out DIR]\n"
+    "       greenhopmob --headless --script FILE [--size WxH] [--touch] [--out DIR]\n"
     "       greenhopmob --headless --autoplay [--holes N] [--size WxH]\n"
     "\n"
     "  --size WxH       window size in screen pixels (default 480x640; 480 or more wide\n"
@@ -21,6 +21,7 @@ const char kUsage[] =
     "  --fullscreen     fill the screen\n"
     "  --scale N        each game pixel as N x N screen pixels (3 or 4), for big screens\n"
     "  --platform P     PocketPC (stylus-first labels) or Smartphone (key digits, default)\n"
+    "  --touch          a touch screen: larger game pixels, menu rows a finger tall\n"
     "  --headless       no window and no sound: a virtual clock and scripted input\n"
     "  --script FILE    the input script (see the README)\n"
     "  --out DIR        folder for screenshots (default: the current folder)\n"
@@ -85,6 +86,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             return false;
         } else if (!std::strcmp(arg, "--headless")) {
             options.headless = true;
+        } else if (!std::strcmp(arg, "--touch")) {
+            options.touch = true;
         } else if (!std::strcmp(arg, "--fullscreen")) {
             options.fullscreen = true;
         } else if (!std::strcmp(arg, "--autoplay")) {

@@ -9,6 +9,7 @@ struct Options {
     bool fullscreen = false;
     bool autoplay = false;
     bool pocketPC = false;  // --platform PocketPC; the default is a Smartphone
+    bool touch = false;     // --touch: a finger's touch screen (the page sets it on phones)
     int32_t width = 480;    // window size in screen pixels
     int32_t height = 640;
     int32_t holes = 18;        // --holes for the autoplayer

@@ -1,10 +1,13 @@
 #include "text/menu.h"
 
+#include <algorithm>
+
 #include "scene/keys.h"
 
 namespace {
 uint32_t gDefaultPanelColor = 0x80008080;
 bool gStripKeyPrefix = false;
+int32_t gMenuRowHeight = 0;
 
 // "1 Club" shows as "Club" where the keys are not printed on the device.
 Ref<String> shownText(const Ref<String>& text) {
@@ -29,8 +32,16 @@ void setStripKeyPrefix(bool strip) {
     gStripKeyPrefix = strip;
 }
 
+int32_t menuRowHeight() {
+    return gMenuRowHeight;
+}
+void setMenuRowHeight(int32_t height) {
+    gMenuRowHeight = std::max(height, int32_t(0));
+}
+
 Vmenu::Vmenu() {
     fillColor = gDefaultPanelColor;
+    rowHeight = gMenuRowHeight;
 }
 
 Vmenu::~Vmenu() {
@@ -55,7 +66,12 @@ void Vmenu::addItemSprite(Ref<Vsprite> sprite) {
         sprite->setOpacity(kDimmed);
     else
         selection = sprite;
-    addBelow(sprite);
+    if (rowHeight == 0) {
+        addBelow(sprite);
+        return;
+    }
+    appendChild(sprite);
+    layOut(itemCount());
 }
 
 void Vmenu::dimSelection() {
@@ -69,7 +85,7 @@ Ref<Vsprite> Vmenu::getSelection() {
 int32_t Vmenu::handleKey(int32_t key, int32_t x, int32_t y) {
     const int32_t k = key & 0xFF;
     if (k == GameKey::kAction && (x != 0 || y != 0) && box.x0 <= x && x < box.x1) {
-        Ref<Vsprite> tapped = itemAtHeight(y);
+        Ref<Vsprite> tapped = itemAt(x, y);
         if (tapped) select(tapped);
     }
     switch (k) {
@@ -153,9 +169,49 @@ Ref<Vsprite> Vmenu::itemAfter(const Ref<Vsprite>& item) {
     return firstChild;
 }
 
-Ref<Vsprite> Vmenu::itemAtHeight(int32_t y) {
+// The item whose row holds the point: in its column, the rightmost one starting at or left of x.
+Ref<Vsprite> Vmenu::itemAt(int32_t x, int32_t y) {
+    Ref<Vsprite> found;
+    const int32_t margin = layoutMargin();
     for (Ref<Vsprite> item = firstChild; item; item = item->nextSibling) {
-        if (item->box.y0 <= y && y < item->box.y1) return item;
+        int32_t top = item->box.y0 - ((rowOf(item) - item->getHeight()) >> 1);
+        if (y < top || y >= top + rowOf(item) || x < item->box.x0 - margin) continue;
+        if (!found || item->box.x0 > found->box.x0) found = item;
     }
-    return nullptr;
+    return found;
+}
+
+int32_t Vmenu::rowOf(const Ref<Vsprite>& item) const {
+    return std::max(rowHeight, item->getHeight());
+}
+
+void Vmenu::layOut(int32_t rowsPerColumn) {
+    const int32_t margin = layoutMargin();
+    int32_t x = margin, y = 0, columnWidth = 0, inColumn = 0, tallest = 0;
+    for (Ref<Vsprite> item = firstChild; item; item = item->nextSibling) {
+        if (inColumn == rowsPerColumn) {
+            x += columnWidth + 3 * margin;  // a gap that tells the columns apart
+            y = columnWidth = inColumn = 0;
+        }
+        int32_t row = rowOf(item);
+        item->setPosition(x, y + ((row - item->getHeight()) >> 1));
+        y += row;
+        tallest = std::max(tallest, y);
+        columnWidth = std::max(columnWidth, item->getWidth());
+        ++inColumn;
+    }
+    setSize(x + columnWidth + margin, tallest);
+}
+
+void Vmenu::fitHeight(int32_t maxHeight) {
+    int32_t count = itemCount(), row = 1;
+    if (count == 0) return;
+    for (Ref<Vsprite> item = firstChild; item; item = item->nextSibling)
+        row = std::max(row, rowOf(item));
+    int32_t rows = maxHeight / row;
+    if (rows >= count || rows < 2) rows = count;
+    // One column as the items were added: left as it is (its width is the widest item's ever).
+    if (rows == count && !inColumns) return;
+    layOut(rows);
+    inColumns = rows < count;
 }

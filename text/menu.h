@@ -22,6 +22,12 @@ void setDefaultPanelColor(uint32_t colour);
 bool stripKeyPrefix();
 void setStripKeyPrefix(bool strip);
 
+// Height of every row of a menu built from now on, in pixels; an item lower than that is
+// centred in its row, and a tap anywhere in the row picks it. 0 (the default): rows as tall as
+// their items. The shell sets it for a touch screen, so rows are a finger tall.
+int32_t menuRowHeight();
+void setMenuRowHeight(int32_t height);
+
 class Vmenu : public Vsprite {
   public:
     static constexpr Fixed kDimmed = 0x4000;
@@ -51,12 +57,20 @@ class Vmenu : public Vsprite {
     virtual int32_t getSelectedIndex();
 
     int32_t itemCount();
+    // Lays the items out again in as many columns as it takes to keep the menu within
+    // `maxHeight` (one column when it fits or when not even two rows would), left to right,
+    // each column as wide as its widest item.
+    void fitHeight(int32_t maxHeight);
 
     Ref<Vsprite> selection;
+    int32_t rowHeight = 0;   // from menuRowHeight at construction
+    bool inColumns = false;  // fitHeight laid the items out in more than one column
 
   private:
     void select(const Ref<Vsprite>& item);
     Ref<Vsprite> itemBefore(const Ref<Vsprite>& item);
     Ref<Vsprite> itemAfter(const Ref<Vsprite>& item);
-    Ref<Vsprite> itemAtHeight(int32_t y);
+    Ref<Vsprite> itemAt(int32_t x, int32_t y);
+    int32_t rowOf(const Ref<Vsprite>& item) const;
+    void layOut(int32_t rowsPerColumn);
 };

@@ -139,7 +139,7 @@ class ScriptDriver : public Driver {
   private:
     void run(const ScriptCommand& c, int32_t now, int32_t frame) {
         Golf* game = gGame.get();
-        bool doubled = gShell.pixelDoubling;
+        const int32_t factor = pixelFactor();  // screen pixels to game pixels
         switch (c.kind) {
             case ScriptCommand::kWait:
                 due_ = wrapAdd(now, c.a);
@@ -158,14 +158,14 @@ class ScriptDriver : public Driver {
                 characterMessage(game, c.a);
                 break;
             case ScriptCommand::kTap:
-                stylusDownMessage(game, c.a, c.b, doubled);
-                stylusUpMessage(game, c.a, c.b, doubled);
+                stylusDownMessage(game, c.a / factor, c.b / factor, false);
+                stylusUpMessage(game, c.a / factor, c.b / factor, false);
                 break;
             case ScriptCommand::kPress:
-                stylusDownMessage(game, c.a, c.b, doubled);
+                stylusDownMessage(game, c.a / factor, c.b / factor, false);
                 break;
             case ScriptCommand::kRelease:
-                stylusUpMessage(game, c.a, c.b, doubled);
+                stylusUpMessage(game, c.a / factor, c.b / factor, false);
                 break;
             case ScriptCommand::kResize:
                 windowResized(c.a, c.b);
@@ -257,6 +257,7 @@ int runHeadless(const Options& options) {
     const int32_t start = clockStart();
     static VirtualClock clock(start);
     setClockSource(&clock);
+    gShell.touch = options.touch;
     auto* display = new HeadlessDisplay(options.pocketPC);
     std::unique_ptr<Driver> driver;
     if (options.autoplay)

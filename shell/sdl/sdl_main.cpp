@@ -139,6 +139,10 @@ int runSdl(const Options& options, const std::vector<std::string>& missingData) 
             return 1;
         }
     }
+    // After the renderer, which may make the window anew.
+    int32_t minWidth = 0, minHeight = 0;
+    minimumWindowSize(minWidth, minHeight);
+    SDL_SetWindowMinimumSize(window, minWidth, minHeight);
     // Screen pixels, not window points: pixel doubling is decided on what the screen shows.
     int width = 0, height = 0;
     if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0)

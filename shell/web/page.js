@@ -25,12 +25,13 @@ const greenhopPage = (() => {
   page.fail = fail;  // the game's own start-up check names a data file that does not load
 
   // --- Platform and size ------------------------------------------------------------------
-  // A touch screen gets the Pocket PC layout (tappable legend and golfer); ?platform= overrides.
+  // A touch screen gets the Pocket PC layout (tappable legend and golfer) with larger game
+  // pixels and finger-sized menu rows; ?platform= overrides the layout.
+  const touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
   function platform() {
     const asked = params.get('platform');
     if (asked === 'PocketPC' || asked === 'Smartphone') return asked;
-    const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
-    return touch ? 'PocketPC' : 'Smartphone';
+    return touchScreen ? 'PocketPC' : 'Smartphone';
   }
   // Render threads: the cores, at most the game's 8 (or ?threads=N), where the page is
   // cross-origin isolated (its server sends the COOP and COEP headers), as threads share memory
@@ -117,9 +118,12 @@ const greenhopPage = (() => {
     // The game's keys are not also the browser's (F1 help, arrows and space scrolling).
     if (taken) event.preventDefault();
   }
+  // The point in game pixels, however large the canvas is shown.
   function stylusPoint(event) {
     const box = canvas.getBoundingClientRect();
-    return [Math.round(event.clientX - box.left), Math.round(event.clientY - box.top)];
+    if (box.width <= 0 || box.height <= 0) return [0, 0];
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
   }
   let stylusDown = false;
   function sendStylus(event, down) {
@@ -230,9 +234,18 @@ const greenhopPage = (() => {
       canvas.height = height;
       x0 = 0, y0 = 0, x1 = width, y1 = height;
     }
+    // Each game pixel as a whole number of device pixels (the game's CSS size, a little smaller
+    // where the device pixel ratio is not whole), so the picture stays crisp; centred in the
+    // window.
+    const ratio = window.devicePixelRatio || 1;
+    const device = Math.max(1, Math.floor(cssWidth / width * ratio + 1e-6));
+    const shownWidth = width * device / ratio, shownHeight = height * device / ratio;
     const style = canvas.style;
-    if (style.width !== cssWidth + 'px') style.width = cssWidth + 'px';
-    if (style.height !== cssHeight + 'px') style.height = cssHeight + 'px';
+    const place = { width: shownWidth + 'px', height: shownHeight + 'px',
+                    left: Math.max(0, Math.floor((innerWidth - shownWidth) / 2)) + 'px',
+                    top: Math.max(0, Math.floor((innerHeight - shownHeight) / 2)) + 'px' };
+    for (const [name, value] of Object.entries(place))
+      if (style[name] !== value) style[name] = value;
     let pixels = new Uint8ClampedArray(HEAPU8.buffer, picture, width * height * 4);
     // The threaded program's memory is shared, which a canvas does not take: a copy.
     if (!(HEAPU8.buffer instanceof ArrayBuffer)) pixels = pixels.slice();
@@ -363,9 +376,11 @@ const greenhopPage = (() => {
   const [width, height] = windowSize();
   page.platform = platform();
   page.renderThreads = renderThreads();
+  page.touch = touchScreen && !benchMode;
   window.Module = {
     arguments: ['--size', `${width}x${height}`, '--platform', page.platform,
                 '--threads', String(page.renderThreads)].concat(
+        touchScreen && !benchMode ? ['--touch'] : [],
         params.has('autoplay') ? [platform() === 'PocketPC' ? '--autoplay-touch' : '--autoplay',
                                  params.get('autoplay') || '18'] : []),
     preRun: [() => {

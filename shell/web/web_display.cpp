@@ -65,9 +65,10 @@ void WebDisplay::present(const int32_t* frame, int32_t width, int32_t height, in
 
 void WebDisplay::flush() {
     if (dirtyX0_ >= dirtyX1_) return;
-    // Stretched to the whole window under pixel doubling, else one CSS pixel per game pixel.
-    int32_t cssWidth = gShell.pixelDoubling ? gShell.screenWidth : width_;
-    int32_t cssHeight = gShell.pixelDoubling ? gShell.screenHeight : height_;
+    // Each game pixel as a whole number of CSS pixels: the window's remainder stays uncovered
+    // rather than stretching the picture unevenly.
+    int32_t cssWidth = width_ * pixelFactor();
+    int32_t cssHeight = height_ * pixelFactor();
     pagePaint(picture_.data(), width_, height_, dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_, cssWidth,
               cssHeight);
     dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;

@@ -126,13 +126,14 @@ EMSCRIPTEN_KEEPALIVE int32_t webKeyUp(int32_t modifiers) {
     return virtualKey ? 1 : 0;
 }
 
-// The stylus (mouse or touch) at (x, y) CSS pixels from the canvas's top-left corner.
+// The stylus (mouse or touch) at game pixel (x, y): the page knows how large it shows the
+// canvas.
 EMSCRIPTEN_KEEPALIVE void webStylus(int32_t down, int32_t x, int32_t y) {
     x = std::max(x, 0), y = std::max(y, 0);
     if (down)
-        stylusDownMessage(gGame.get(), x, y, gShell.pixelDoubling);
+        stylusDownMessage(gGame.get(), x, y, false);
     else
-        stylusUpMessage(gGame.get(), x, y, gShell.pixelDoubling);
+        stylusUpMessage(gGame.get(), x, y, false);
 }
 
 // The page was hidden (1) or shown again (0); the game pauses at its next frame sleep.
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
         EM_ASM({ greenhopPage.fail(UTF8ToString($0)); }, text.c_str());
         return 1;
     }
+    gShell.touch = options.touch;
     static PageClock clock;
     setClockSource(&clock);
     gLastYield = emscripten_get_now();

@@ -170,6 +170,17 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_SYSCHAR:
             if (wParam == VK_RETURN) return 0;  // Alt+Enter: no beep
             return DefWindowProcW(window, message, wParam, lParam);
+        case WM_GETMINMAXINFO: {
+            // The client area never gets smaller than the smallest layout.
+            int32_t minWidth = 0, minHeight = 0;
+            minimumWindowSize(minWidth, minHeight);
+            RECT frame{0, 0, minWidth, minHeight};
+            AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(window, GWL_STYLE)), FALSE, 0);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize.x = frame.right - frame.left;
+            limits->ptMinTrackSize.y = frame.bottom - frame.top;
+            return 0;
+        }
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);

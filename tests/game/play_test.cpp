@@ -619,26 +619,29 @@ TEST(GamePlay, SoundAndFigureSwitchesAreSavedAndMutingSilencesTheGame) {
 }
 
 namespace {
-Ref<Vtext> helpText(Golf& g) {
+// The help's bar label ("Page N of M"), when the help is shown.
+std::string helpLabel(Golf& g) {
     for (Ref<Vsprite> s = g.getFirstChild(); s; s = s->nextSibling) {
-        if (s->fillColor == 0x80008080 && s != g.aboutPanel && s != g.mainMenu &&
-            s->getHeight() > g.getHeight())
-            return staticRef<Vtext>(s);
+        for (Ref<Vsprite> c = s->getFirstChild(); c; c = c->nextSibling) {
+            Ref<String> text = c->describe();
+            if (text && std::string(text->text()).rfind("Page ", 0) == 0) return text->text();
+        }
     }
-    return nullptr;
+    return "";
 }
-}  // namespace
 
-namespace {
-// Opens the help from the menu, presses `keys` one at a time and then the action key; the text's
-// position before each of them, its height, and whether the action key closed it.
+// An input for the help: a key, or a tap at (x, y) when x is not 0.
+struct HelpInput {
+    int32_t key, x, y;
+};
+
+// Opens the help from the menu and gives it `inputs` one at a time: the page label before each
+// and after the last, and whether the help closed and the menu came back.
 struct HelpRun {
-    std::vector<Fixed> positions;
-    int32_t textHeight = 0;
-    int32_t gameHeight = 0;
+    std::vector<std::string> labels;
     bool closed = false;
 };
-HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t>& keys) {
+HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<HelpInput>& inputs) {
     GameRun run;
     HelpRun help;
     size_t phase = 0;
@@ -649,106 +652,90 @@ HelpRun pageThroughHelp(int32_t width, int32_t height, const std::vector<int32_t
             return true;
         }
         if (g.queuedKeys() > 0) return true;
-        Ref<Vtext> text = helpText(g);
-        if (phase <= keys.size() + 1) {
-            if (!text) return true;
-            help.positions.push_back(text->getY());
-            help.textHeight = text->getHeight();
-            r.press(phase <= keys.size() ? keys[phase - 1] : GameKey::kAction);
+        std::string label = helpLabel(g);
+        if (phase <= inputs.size()) {
+            if (label.empty()) return help.labels.size() < phase;  // closed early
+            help.labels.push_back(label);
+            const HelpInput& in = inputs[phase - 1];
+            if (in.x) g.setStylus(in.x, in.y);
+            r.press(in.key);
             ++phase;
             return true;
         }
-        help.closed = !text;
-        return !(help.closed && inMenu(g));
+        if (help.labels.size() == inputs.size()) help.labels.push_back(label);
+        help.closed = label.empty() && inMenu(g);
+        return !help.closed && r.frames() < 100000;
     });
-    help.gameHeight = run.game().getHeight();
     return help;
+}
+
+std::string page(int32_t n, int32_t of) {
+    return "Page " + std::to_string(n) + " of " + std::to_string(of);
 }
 }  // namespace
 
-TEST(GamePlay, HelpPagesByScreensAndStopsAtBothEnds) {
-    std::vector<int32_t> keys = {GameKey::kUp};
-    keys.insert(keys.end(), 8, GameKey::kDown);
-    keys.insert(keys.end(), 8, GameKey::kUp);
-    HelpRun help = pageThroughHelp(240, 320, keys);
-    const std::vector<Fixed>& positions = help.positions;
-    const int32_t textHeight = help.textHeight;
-    const bool closed = help.closed;
-    ASSERT_EQ(positions.size(), keys.size() + 1);
-    EXPECT_EQ(positions[0], 0);
-    EXPECT_EQ(positions[1], 0);  // up at the top does nothing
-    Fixed page = positions[1] - positions[2];
-    ASSERT_GT(page, 0);
-    EXPECT_EQ(page % toFixed(1), 0);
-    EXPECT_LT(page, toFixed(320));
-    // Down moves a page at a time until the end of the text is on screen, then nothing.
-    for (size_t i = 2; i <= 9; ++i) {
-        Fixed step = positions[i - 1] - positions[i];
-        EXPECT_TRUE(step == page || step == 0) << i;
-        if (step == 0) {
-            EXPECT_LE(textHeight + (positions[i] >> 15), 320) << i;
-        }
-    }
-    EXPECT_LT(positions[9], 0);
-    // Up comes back page by page to the top and stays there.
-    for (size_t i = 10; i <= 17; ++i) {
-        Fixed expected = positions[i - 1] < 0 ? positions[i - 1] + page : positions[i - 1];
-        EXPECT_EQ(positions[i], expected) << i;
-    }
-    EXPECT_EQ(positions[17], 0);
-    EXPECT_TRUE(closed);
+// Keys and taps turn whole pages and stop at both ends; a tap on "Close" leaves.
+TEST(GamePlay, HelpTurnsPagesByKeysAndTapsAndCloses) {
+    std::vector<HelpInput> inputs = {{GameKey::kUp, 0, 0}};
+    inputs.insert(inputs.end(), 12, {GameKey::kDown, 0, 0});
+    inputs.insert(inputs.end(), 12, {'2', 0, 0});
+    inputs.push_back({GameKey::kAction, 200, 100});  // right half: forward
+    inputs.push_back({GameKey::kAction, 200, 100});
+    inputs.push_back({GameKey::kAction, 20, 100});   // left half: back
+    inputs.push_back({GameKey::kAction, 230, 315});  // the close item
+    HelpRun help = pageThroughHelp(240, 320, inputs);
+    ASSERT_EQ(help.labels.size(), inputs.size() + 1);
+    const std::string& first = help.labels[0];
+    int32_t pages = std::stoi(first.substr(first.rfind(' ') + 1));
+    ASSERT_GT(pages, 2);
+    ASSERT_LT(pages, 12);
+    EXPECT_EQ(first, page(1, pages));
+    EXPECT_EQ(help.labels[1], page(1, pages)) << "up on the first page does nothing";
+    for (int32_t i = 1; i <= 12; ++i)
+        EXPECT_EQ(help.labels[1 + i], page(std::min(1 + i, pages), pages)) << i;
+    for (int32_t i = 1; i <= 12; ++i)
+        EXPECT_EQ(help.labels[13 + i], page(std::max(pages - i, 1), pages)) << i;
+    EXPECT_EQ(help.labels[26], page(2, pages));
+    EXPECT_EQ(help.labels[27], page(3, pages));
+    EXPECT_EQ(help.labels[28], page(2, pages));
+    EXPECT_EQ(help.labels[29], "");
+    EXPECT_TRUE(help.closed) << "the tap on the left half went back, the one on Close left";
 }
 
-// However small the window, however tall the font's cells and however often a key is pressed,
-// each step is a positive page or nothing, the text never goes below the top of the screen, and
-// it comes back to the top exactly.
-TEST(HelpPaging, StepsStayInRangeForAnyWindowAndFont) {
+// Any other key leaves; in a window nine pixels high a page is one line, and the last page is
+// reached and left without a fault.
+TEST(GamePlay, HelpInAWindowShorterThanTwoLines) {
+    std::vector<HelpInput> inputs(400, {GameKey::kDown, 0, 0});
+    inputs.push_back({GameKey::kAction, 0, 0});
+    HelpRun help = pageThroughHelp(240, 9, inputs);
+    ASSERT_EQ(help.labels.size(), inputs.size() + 1);
+    EXPECT_EQ(help.labels.back(), "");
+    const std::string& last = help.labels[inputs.size() - 1];
+    int32_t pages = std::stoi(last.substr(last.rfind(' ') + 1));
+    EXPECT_GT(pages, 50) << "a line a page";
+    EXPECT_EQ(last, page(pages, pages));
+    EXPECT_TRUE(help.closed);
+}
+
+TEST(HelpPaging, PagesStayInRangeForAnyWindowAndFont) {
     struct Case {
-        int32_t screen, cell, textHeight;
-        int32_t page;
-    } cases[] = {{320, 13, 2000, (320 / 13 - 1) * 13},  // the usual: a screen less one line
-                 {9, 13, 2000, 13},                     // less than two lines: one line
-                 {9, 32767, 32767 * 40, 32767},         // the tallest cell the font reader takes
-                 {0, 10, 500, 10},
-                 {65534, 32767, 5000, 32767}};
+        int32_t screen, bar, cell, lines;
+        int32_t perPage, pages;
+    } cases[] = {{320, 13, 13, 100, 23, 5},  // the usual: whole lines above the bar
+                 {9, 13, 13, 100, 1, 100},   // not even one line fits: one a page
+                 {0, 0, 0, 0, 1, 1},         // nothing at all: one empty page
+                 {65534, 44, 32767, 3, 1, 3},
+                 {320, 44, 10, 27, 27, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.screen << " high, cells " << c.cell);
-        int32_t page = helpPageHeight(c.screen, c.cell);
-        EXPECT_EQ(page, c.page);
-        int32_t top = 0, downs = 0;
-        for (int32_t i = 0; i < 10000; ++i) {
-            int32_t next = helpPageDown(top, page, c.textHeight, c.screen);
-            ASSERT_TRUE(next == top || next == top - page) << i;
-            ASSERT_GE(next, kHelpLowestTop);
-            ASSERT_TRUE(next == top || int64_t(c.textHeight) + top > c.screen) << i;
-            downs += next != top;
-            top = next;
-        }
-        EXPECT_EQ(top, -downs * page);
-        EXPECT_EQ(toFixed(top) >> 15, top) << "the position holds the top";
-        for (int32_t i = 0; i < 10000; ++i) top = helpPageUp(top, page);
-        EXPECT_EQ(top, 0);
+        EXPECT_EQ(helpLinesPerPage(c.screen, c.bar, c.cell), c.perPage);
+        EXPECT_EQ(helpPageCount(c.lines, c.perPage), c.pages);
+        int32_t p = 0;
+        for (int32_t i = 0; i < 1000; ++i) p = helpTurnPage(p, 1, c.pages);
+        EXPECT_EQ(p, c.pages - 1);
+        for (int32_t i = 0; i < 1000; ++i) p = helpTurnPage(p, -1, c.pages);
+        EXPECT_EQ(p, 0);
     }
-}
-
-// The same in the game, in a window nine game pixels high: many pages down and back.
-TEST(GamePlay, HelpInAWindowShorterThanTwoLines) {
-    std::vector<int32_t> keys(300, 4);
-    keys.insert(keys.end(), 300, 3);
-    HelpRun help = pageThroughHelp(240, 9, keys);
-    const std::vector<Fixed>& positions = help.positions;
-    ASSERT_EQ(positions.size(), keys.size() + 1);
-    ASSERT_EQ(help.gameHeight, 9);
-    Fixed line = positions[0] - positions[1];
-    EXPECT_EQ(line, toFixed(defaultFont()->getCellHeight()));
-    for (size_t i = 1; i < positions.size(); ++i) {
-        Fixed step = positions[i - 1] - positions[i];
-        EXPECT_TRUE(step == line || step == 0 || step == -line) << i;
-        EXPECT_LE(positions[i], 0) << i;
-    }
-    EXPECT_LT(positions[299], positions[1]);
-    EXPECT_EQ(positions.back(), 0) << "back at the top";
-    EXPECT_TRUE(help.closed);
 }
 
 TEST(GamePlay, AboutBoxClosesOnActionKeysOnly) {

@@ -377,33 +377,46 @@ TEST_F(BareGame, CameraPivotsOnlyPastFiveAndAHalfDegrees) {
     }
 }
 
-TEST_F(BareGame, FitMapFramesBallAndPinWithinTheZoomLimits) {
+// Ball and pin both in view and clear of the HUD panel in the top left corner, portrait or
+// landscape, near or far apart; never closer than 2.0, never below the course on the short side.
+TEST_F(BareGame, FitMapShowsBallAndPinClearOfTheHud) {
     struct Case {
         int32_t width, height;
         int32_t bx, bz, px, pz;
-        Fixed scale;
     };
     const Case cases[] = {
-        {240, 320, 100, 100, 110, 100, 0x10000},            // 74 x 64 box: capped at 2.0
-        {64, 64, 100, 100, 110, 100, 64 * 32768 / 74},      // small view: fits the box
-        {240, 320, 10, 500, 500, 10, 320 << 6},             // far apart: the whole course
-        {320, 240, 200, 100, 200, 300, 240 * 32768 / 264},  // taller box: fitted by height
+        {240, 320, 100, 100, 110, 100},  // close together: capped at 2.0
+        {240, 320, 10, 500, 500, 10},    // far apart across the course
+        {320, 240, 200, 100, 200, 300}, {320, 180, 100, 420, 110, 120},  // landscape phone
+        {180, 320, 100, 420, 300, 130}, {640, 360, 60, 60, 450, 450},
+        {240, 320, 350, 450, 110, 110},  // the pin in the framed box's top left corner
     };
+    g->hud.panel->setSize(70, 60);
+    g->hud.root->setPosition(2, 2);
+    g->state = GameState::kMap;
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " ball " << c.bx);
         g->setSize(c.width, c.height);
         g->Viewport::setSize(c.width, c.height);
         g->ball->setWorldPosition(toFixed(c.bx), 0, toFixed(c.bz));
         g->pin->setWorldPosition(toFixed(c.px), 0, toFixed(c.pz));
         g->fitMap();
-        EXPECT_EQ(g->map->getScale(), c.scale) << c.width << " " << c.bx;
-        // Ball and pin both on screen, unless the whole course is shown.
-        if (c.scale == g->minMapScale.load()) continue;
-        for (int32_t x : {c.bx, c.px}) {
-            int64_t sx = (g->map->getX() + int64_t(toFixed(x)) * c.scale / 32768) >> 15;
-            EXPECT_GE(sx, 0);
-            EXPECT_LE(sx, c.width);
+        Fixed s = g->map->getScale();
+        EXPECT_LE(s, 2 * kOne);
+        EXPECT_GE(s, g->smallestMapScale());
+        for (auto [x, z] : {std::pair{c.bx, c.bz}, std::pair{c.px, c.pz}}) {
+            int64_t sx = (g->map->getX() + int64_t(toFixed(x)) * s / 32768) >> 15;
+            int64_t sy = (g->map->getY() + int64_t(toFixed(z)) * s / 32768) >> 15;
+            EXPECT_TRUE(sx >= 0 && sx < c.width && sy >= 0 && sy < c.height) << sx << "," << sy;
+            EXPECT_FALSE(sx < 72 && sy < 62) << "under the HUD at " << sx << "," << sy;
         }
     }
+    g->setSize(240, 320);
+    g->Viewport::setSize(240, 320);
+    g->ball->setWorldPosition(toFixed(100), 0, toFixed(100));
+    g->pin->setWorldPosition(toFixed(110), 0, toFixed(100));
+    g->fitMap();
+    EXPECT_EQ(g->map->getScale(), 2 * kOne);
 }
 
 TEST_F(BareGame, ClampMapCoversTheScreenOrCentresASmallMap) {
@@ -428,24 +441,39 @@ TEST_F(BareGame, ClampMapCoversTheScreenOrCentresASmallMap) {
     }
 }
 
-TEST_F(BareGame, ZoomKeepsTheCourseAtTheScreenCentre) {
-    g->map->setScale(0x10000);
-    g->map->setPosition(-300, -200);
-    g->clampMap();
-    auto centre = [&](Fixed& cx, Fixed& cz) {
-        cx = Fixed((int64_t(120) * 32768 - g->map->getX()) * 32768 / g->map->getScale());
-        cz = Fixed((int64_t(160) * 32768 - g->map->getY()) * 32768 / g->map->getScale());
+// Zooming keeps the ball where it is on the screen; a ball scrolled out of view is brought back
+// to the centre; zooming out stops where the course spans the view's shorter side.
+TEST_F(BareGame, ZoomKeepsTheBallInView) {
+    g->mapBall->setPositionFixed(toFixed(300), toFixed(100));
+    auto ballOnScreen = [&](int64_t& x, int64_t& y) {
+        x = (g->map->getX() + int64_t(g->mapBall->getX()) * g->map->getScale() / 32768) >> 15;
+        y = (g->map->getY() + int64_t(g->mapBall->getY()) * g->map->getScale() / 32768) >> 15;
     };
-    Fixed x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-    centre(x0, z0);
+    g->map->setScale(0x10000);
+    g->map->setPosition(-500, -100);
+    g->clampMap();
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ballOnScreen(x0, y0);
+    ASSERT_TRUE(x0 >= 0 && x0 < 240 && y0 >= 0 && y0 < 320) << x0 << "," << y0;
     g->zoomMap(0xC000);
     EXPECT_EQ(g->map->getScale(), 0x18000);
-    centre(x1, z1);
-    EXPECT_NEAR(x1, x0, kOne);
-    EXPECT_NEAR(z1, z0, kOne);
-    // Zooming out never goes below the scale at which the course spans the screen.
+    ballOnScreen(x1, y1);
+    EXPECT_NEAR(x1, x0, 1);
+    EXPECT_NEAR(y1, y0, 1);
+    g->zoomMap(0x5555);
+    ballOnScreen(x1, y1);
+    EXPECT_NEAR(x1, x0, 1);
+    EXPECT_NEAR(y1, y0, 1);
+    // Scrolled away from the ball, a zoom brings it back.
+    g->map->setPosition(-1500, 0);
+    g->clampMap();
+    ballOnScreen(x1, y1);
+    ASSERT_TRUE(x1 < 0 || x1 >= 240);
+    g->zoomMap(0xC000);
+    ballOnScreen(x1, y1);
+    EXPECT_TRUE(x1 >= 0 && x1 < 240 && y1 >= 0 && y1 < 320) << x1 << "," << y1;
     for (int32_t i = 0; i < 20; ++i) g->zoomMap(0x5555);
-    EXPECT_EQ(g->map->getScale(), g->minMapScale.load());
+    EXPECT_EQ(g->map->getScale(), g->smallestMapScale());
 }
 
 TEST_F(BareGame, SlowBallAtThePinIsHoledAndAFastOneRollsOn) {

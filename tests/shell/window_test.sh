@@ -23,6 +23,8 @@ window=$(timeout 20 xdotool search --sync --name '^Greenhop$' | head -1)
 [ -n "$window" ] || fail "no window"
 [ "$("$probe" class)" = GREENHOPMOB ] || fail "the window's class is not GREENHOPMOB"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'minimum size: 176 by 208' ||
+    fail "the window does not keep the smallest layout's size as its minimum"
 # Let the first "Loading..." screen pass, then move the menu's highlight with a real key press.
 sleep 3
 hash=$("$probe" check 480 640) || fail "picture after loading"
@@ -35,8 +37,9 @@ timeout 10 "$game" --size 480x640
 [ $? -eq 0 ] || fail "second copy status"
 [ "$("$probe" count)" = 1 ] || fail "a second window opened"
 
-timeout 10 xdotool windowsize "$window" 400 600
-"$probe" check 400 600 >/dev/null || fail "picture after the resize"
+# The pixel factor follows the window: 600 x 700 is still doubled (a 300 x 350 game view).
+timeout 10 xdotool windowsize "$window" 600 700
+"$probe" check 600 700 >/dev/null || fail "picture after the resize"
 
 timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1

@@ -271,3 +271,48 @@ TEST_F(MenuTest, ItemsDrawAtTheirOpacity) {
     EXPECT_EQ(uint32_t(pixels[40 * 64 + 22]), 0x007F7F7Fu);
     EXPECT_EQ(uint32_t(pixels[30 * 64 + 19]), 0xFF000000u);  // the panel
 }
+
+// Rows a finger tall: each item centred in its row and a tap anywhere in the row picks it; a
+// menu that does not fit takes columns, and a tap picks within its column.
+TEST_F(MenuTest, TallRowsAndColumnsPickWhatTheTapHits) {
+    setMenuRowHeight(22);
+    Ref<Vmenu> menu = menuOf({"New game", "Help", "Exit"});
+    setMenuRowHeight(0);
+    EXPECT_EQ(menu->getHeight(), 66);
+    Ref<Vsprite> exit = menu->getFirstChild()->nextSibling->nextSibling;
+    EXPECT_EQ(exit->box.y0, 30 + 44 + 6);  // centred in its row: 6 above, 6 below
+    struct Case {
+        int32_t x, y, answer;
+    } rows[] = {{25, 30, 'N'}, {25, 51, 'N'}, {25, 52, 'H'}, {25, 95, 'E'}, {25, 96, 'H'}};
+    for (const Case& c : rows) {
+        menu->selectIndex(1);  // a tap that hits no row answers the selection: Help
+        EXPECT_EQ(menu->handleKey(kAction, c.x, c.y), c.answer) << c.y;
+    }
+
+    menu->fitHeight(50);  // two rows to a column: New game and Help, then Exit
+    menu->updateLayout(0, 0, kOne);
+    EXPECT_EQ(menu->getHeight(), 44);
+    EXPECT_EQ(exit->box.y0, 30 + 6);
+    EXPECT_GT(exit->box.x0, menu->getFirstChild()->box.x1);
+    EXPECT_EQ(menu->box.x1, exit->box.x1 + 2);
+    menu->selectIndex(1);
+    EXPECT_EQ(menu->handleKey(kAction, exit->box.x0 + 1, 35), 'E');
+    EXPECT_EQ(menu->handleKey(kAction, 25, 35), 'N');
+    EXPECT_EQ(menu->handleKey(kDown, 0, 0), 0);
+    EXPECT_EQ(stateOf(*menu), "1:DHD") << "up and down keep the list's order";
+
+    menu->fitHeight(200);  // room again: back to one column
+    menu->updateLayout(0, 0, kOne);
+    EXPECT_EQ(menu->getHeight(), 66);
+    EXPECT_EQ(exit->box.x0, menu->getFirstChild()->box.x0);
+}
+
+// Without tall rows a menu that fits is left exactly as its items were added.
+TEST_F(MenuTest, FitHeightLeavesAMenuThatFitsAlone) {
+    Ref<Vmenu> menu = menuOf({"Female player", "Help"});
+    int32_t width = menu->getWidth();
+    staticRef<Vtext>(menu->getFirstChild())->setText(lit("Male"));
+    menu->fitHeight(100);
+    EXPECT_EQ(menu->getWidth(), width);
+    EXPECT_EQ(menu->getHeight(), 20);
+}

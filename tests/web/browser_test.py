@@ -10,7 +10,8 @@ a viewport resize changes the game's size. Served cross-origin isolated, the pag
 without isolation) to the last pixel.
 phone (served without isolation, so on one thread): a missing or damaged data file or a missing
 page script is named on the page, a missing sound only missing; with touch the Pocket PC layout
-is used; a tap on the golfer starts the swing and a second tap hits the ball; the bench mode
+is used, each game pixel 2 x 2 CSS pixels and crisp at device pixel ratios 2
+and 3; a tap on the golfer starts the swing and a second tap hits the ball; the bench mode
 moves a count too small to time to the least it can time.
 app: the page as an installed app: Chromium finds it installable; a game controller plays it;
 the screen is kept on during a hole; a hidden page stops the game's clock and its sound; a new
@@ -35,35 +36,37 @@ def check(condition, what):
     return condition
 
 
-def headless_shots(game, size, script_lines, platform='Smartphone'):
-    """Runs the native headless game on a script; the PNGs it wrote, by name."""
+def headless_shots(game, size, script_lines, platform='Smartphone', touch=False):
+    """Runs the native headless game on a script (as on a touch screen with `touch`); the PNGs
+    it wrote, by name."""
     with tempfile.TemporaryDirectory(prefix='greenhop-web-') as folder:
         script = os.path.join(folder, 'script.txt')
         with open(script, 'w') as f:
             f.write('\n'.join(script_lines) + '\n')
         subprocess.run([game, '--headless', '--size', size, '--platform', platform, '--script',
-                        script, '--out', folder],
+                        script, '--out', folder] + (['--touch'] if touch else []),
                        check=True, stdout=subprocess.DEVNULL)
         return {name: read_png(open(os.path.join(folder, name), 'rb').read())
                 for name in os.listdir(folder) if name.endswith('.png')}
 
 
-def compare_doubled(screen, game):
-    """How a screenshot showing each game pixel as 2 x 2 (doubled, or at a device pixel ratio
-    of 2) differs from the game picture: the share of pixels off by more than 8 in any channel,
-    and the share of 2 x 2 blocks that are not one colour."""
+def compare_scaled(screen, game):
+    """How a screenshot showing each game pixel as k x k device pixels (k whole: doubled, at a
+    device pixel ratio, or both) differs from the game picture: the share of pixels off by more
+    than 8 in any channel, and the share of k x k blocks that are not one colour (a picture
+    that is not crisp)."""
     sw, sh, srows = screen
     gw, gh, grows = game
-    if (sw, sh) != (2 * gw, 2 * gh):
+    k = sw // gw if gw else 0
+    if k < 1 or (sw, sh) != (k * gw, k * gh):
         return 1.0, 1.0
     off = uneven = 0
     for y in range(gh):
         for x in range(gw):
-            p, q = srows[2 * y][2 * x], grows[y][x]
+            p, q = srows[k * y][k * x], grows[y][x]
             if max(abs(p[i] - q[i]) for i in range(3)) > 8:
                 off += 1
-            if not (p == srows[2 * y][2 * x + 1] == srows[2 * y + 1][2 * x] ==
-                    srows[2 * y + 1][2 * x + 1]):
+            if any(srows[k * y + j][k * x + i] != p for j in (0, k - 1) for i in (0, k - 1)):
                 uneven += 1
     return off / (gw * gh), uneven / (gw * gh)
 
@@ -73,7 +76,7 @@ def matches(browser, reference, timeout=5.0):
     the differences of the last one."""
     deadline = time.time() + timeout
     while True:
-        off, uneven = compare_doubled(browser.screenshot(), reference)
+        off, uneven = compare_scaled(browser.screenshot(), reference)
         if (off <= 0.005 and uneven == 0) or time.time() > deadline:
             return off, uneven
         time.sleep(0.2)
@@ -233,7 +236,8 @@ def desktop(server, game):
 
 
 def phone(server, game):
-    reference = headless_shots(game, '360x640', ['wait 2500', 'shot menu.png'], 'PocketPC')
+    reference = headless_shots(game, '360x640', ['wait 2500', 'shot menu.png'], 'PocketPC',
+                               touch=True)
     browser = Browser()
     try:
         browser.viewport(360, 640, mobile=True, scale=2)
@@ -273,12 +277,19 @@ def phone(server, game):
               'the other four sounds decode')
         check(browser.evaluate('greenhopPage.platform') == 'PocketPC',
               'with touch the Pocket PC layout is used')
-        check(browser.evaluate('document.getElementById("game").width') == 360,
-              'under 480 CSS pixels wide the game is not doubled')
+        check(browser.evaluate('document.getElementById("game").width') == 180 and
+              browser.evaluate('document.getElementById("game").style.width') == '360px',
+              'a touch screen shows each game pixel as 2 x 2 CSS pixels')
         off, uneven = matches(browser, reference['menu.png'])
         check(off <= 0.005 and uneven == 0,
-              f'at a pixel ratio of 2 the menu is as in the headless game ({off:.2%} off, '
-              f'{uneven:.2%} uneven)')
+              f'at a pixel ratio of 2 the menu is as in the headless game, whole game pixels '
+              f'({off:.2%} off, {uneven:.2%} uneven)')
+        browser.viewport(360, 640, mobile=True, scale=3)
+        time.sleep(0.5)
+        off, uneven = matches(browser, reference['menu.png'])
+        check(off <= 0.005 and uneven == 0,
+              f'and at a ratio of 3 ({off:.2%} off, {uneven:.2%} uneven)')
+        browser.viewport(360, 640, mobile=True, scale=2)
         key(browser, 'Return')
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 ')", 20),
               'the hole starts')
@@ -286,7 +297,8 @@ def phone(server, game):
         x, y = browser.evaluate('Array.from(HEAP32.subarray(Module._webGolferPoint() >> 2, '
                                 '(Module._webGolferPoint() >> 2) + 2))')
         check(x > 0 and y > 0, f'the golfer is on screen at ({x}, {y})')
-        browser.tap(x, y)  # no pixel doubling under 480 CSS pixels: game and CSS pixels agree
+        x, y = 2 * x + 1, 2 * y + 1  # game pixels to CSS pixels
+        browser.tap(x, y)
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=11 ')", 5),
               f'a tap on the golfer starts the swing ({browser.evaluate("greenhopPage.stateLine()")})')
         time.sleep(0.4)
