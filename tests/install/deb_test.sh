@@ -51,14 +51,9 @@ done
 root=$work/root
 home=$work/home
 dpkg-deb -x "$deb" "$root" || fail "unpack"
-mkdir -p "$home"
 chmod -R a-w "$root"
-as_player=()
-if [ "$(id -u)" = 0 ]; then
-    # The superuser writes anywhere: play as nobody instead.
-    chown nobody "$home"
-    as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+. "$(dirname "$0")/as_player.sh"
+player_home "$home"
 env -i PATH=/usr/bin:/bin HOME="$home" "${as_player[@]}" "$root/usr/games/greenhopmob" \
     --headless --autoplay --holes 1 >"$work/out" 2>"$work/err" || fail "headless run: $(cat "$work/err")"
 grep -q '^hole 1 strokes' "$work/out" || fail "no hole played: $(cat "$work/out" "$work/err")"

@@ -35,14 +35,9 @@ grep -q 'DejaVu' "$share/doc/greenhop/copyright" || fail "font licence"
 
 # A player who cannot write the installation, with a home of their own.
 home=$work/home
-mkdir -p "$home"
 chmod -R a-w "$prefix"
-as_player=()
-if [ "$(id -u)" = 0 ]; then
-    # The superuser writes anywhere: play as nobody instead.
-    chown nobody "$home"
-    as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+. "$(dirname "$0")/as_player.sh"
+player_home "$home"
 touch "$work/before"
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
     "${as_player[@]}" "$prefix/bin/greenhopmob" --headless --autoplay --holes 1 \
