@@ -343,7 +343,9 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
 
     switch (state) {
         case GameState::kMainMenu:
-            if (game.mainMenu && game.mainMenu->hasParent()) input.character('N');
+            if ((game.mainMenu && game.mainMenu->hasParent()) ||
+                (game.newGameQuestion && game.newGameQuestion->hasParent()))
+                input.character('N');
             break;
         case GameState::kHoleOver:
             input.key(vk::kReturn);

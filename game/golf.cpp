@@ -161,8 +161,18 @@ void Golf::stepFlightOnMap() {
 }
 
 bool Golf::stepHoleOver() {
-    if (!actionKeyPressed()) return true;
-    removeChild(scorePanel);
+    int32_t key = nextKey();
+    StylusPoint tap = takeStylus();
+    if (key == ScorePanel::kCardKey || (key == GameKey::kAction && !(tap == StylusPoint{}) &&
+                                        scorePanel.cardLineHolds(tap.x, tap.y))) {
+        // The card alone, so that the panel does not show through it.
+        removeChild(scorePanel.panel);
+        showCard();
+        addCentred(scorePanel.panel);
+        return true;
+    }
+    if (uint8_t(key) < GameKey::kAction) return true;
+    removeChild(scorePanel.panel);
     if (holeIndex == 0) {
         state = GameState::kTitle;
         removeChild(map);

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "game/pictures.h"
+#include "game/score_panel.h"
+#include "game/scorecard.h"
 #include "game/tables.h"
 #include "runtime/array.h"
 #include "runtime/fixed.h"
@@ -147,6 +149,18 @@ class Golf : public Viewport {
     void switchFigure();
     void showHelp();
     void showAbout();
+    // The scorecard over whatever is shown, until a key or a tap.
+    void showCard();
+    // Asked before "New game" throws away a round in progress; true to start the new game.
+    bool confirmNewGame();
+    // Leaves the menu for the title, the round kept for "Resume game" (where Exit cannot end
+    // the program, as in the browser).
+    void returnToTitle();
+    // A round is under way: begun on the card, or a hole being played.
+    bool roundUnderWay();
+    // The records file beside the settings file: read at setup, written after every hole.
+    void loadRecords();
+    void saveRecords();
 
     // Helpers of the hole setup, the shot, the flight and the map view.
     // One key of the aiming loop; false when it left aiming. A key the loop ends on becomes 0.
@@ -200,12 +214,11 @@ class Golf : public Viewport {
     int32_t mapOffsetX = 0;
     int32_t mapOffsetY = 0;
     std::atomic<Fixed> minMapScale{0};
-    int32_t totalStrokes = 0;
-    Ref<Vsprite> scorePanel;
-    Ref<Vtext> holeResultText;
-    Ref<Vtext> strokesField;
-    Ref<Vtext> totalField;
-    Ref<Vtext> scoreTitle;
+    // The round so far and the records of every round: the one place these facts are kept.
+    Scorecard card;
+    Records records;
+    ScorePanel scorePanel;
+    Ref<Vmenu> newGameQuestion;
     Ref<Vsprite> soundItem;
     uint8_t muted = 0;
     int32_t strokes = 0;

@@ -22,6 +22,8 @@ void Golf::fillMainMenu(Ref<Vmenu> menu) {
     figureItem = figure;
     menu->addItem(lit("Help"));
     menu->addItem(lit("About"));
+    // Before Exit, so that every older item keeps its place and Exit stays last.
+    menu->addItemWithKey(lit("Scorecard"), 'C');
     menu->addItem(lit("Exit"));
 }
 
@@ -69,6 +71,9 @@ void Golf::runMainMenu() {
         // Called up over a hole, the menu offers the way back: Enter must not start a new game
         // and lose the round.
         if (view->hasParent()) mainMenu->selectByKey('R');
+        // After a finished round there is nothing to resume: the highlight offers a new one.
+        else if (!roundInProgress(card))
+            mainMenu->selectByKey('N');
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
@@ -76,20 +81,26 @@ void Golf::runMainMenu() {
     int32_t k = menuKey(mainMenu, nextKey());
     switch (k) {
         case 'N':
+            if (roundUnderWay() && !confirmNewGame()) break;
             state = GameState::kHoleStart;
+            card = newRound(1);
             holeIndex = 0;
-            totalStrokes = 0;
             startPlaying();
             break;
         case 'R':
             if (view && view->hasParent()) {
                 state = GameState::kAiming;
             } else {
-                holeIndex = std::min(getSetting(SettingsRecord::kHoleOffset), kHoleCount - 1);
-                totalStrokes = getSetting(SettingsRecord::kTotalOffset);
+                // The card as saved; a finished round's card gives way to a new round.
+                if (roundOver(card)) card = newRound(1);
+                holeIndex = card.nextHole;
                 state = GameState::kHoleStart;
             }
             startPlaying();
+            break;
+        case 'C':
+            removeChild(mainMenu);
+            showCard();
             break;
         case 'S':
             setSound(muted);
@@ -105,7 +116,10 @@ void Golf::runMainMenu() {
             break;
         case 'E':
         case GameKey::kEscape:
-            if (display) display->exitProcess(0);
+            if (display && display->canExit())
+                display->exitProcess(0);
+            else
+                returnToTitle();
             break;
         default:
             break;
@@ -177,4 +191,55 @@ void Golf::showHelp() {
         }
     }
     removeChild(help);
+}
+
+bool Golf::roundUnderWay() {
+    return roundInProgress(card) || (view && view->hasParent());
+}
+
+void Golf::showCard() {
+    Ref<Vsprite> shown = makeCardPanel(card);
+    addCentred(shown);
+    repaint();
+    while (!actionKeyPressed()) {
+        waitFrame(kFrameMs);
+        if (!isRunning() || applyPendingResize()) break;
+    }
+    clearStylus();
+    removeChild(shown);
+    repaint();
+}
+
+bool Golf::confirmNewGame() {
+    // Keeping the round is what the action key does unless the player moves to "New game".
+    removeChild(mainMenu);
+    newGameQuestion->selectIndex(0);
+    addCentred(newGameQuestion);
+    repaint();
+    int32_t answer = 0;
+    while (isRunning() && !applyPendingResize()) {
+        int32_t k = menuKey(newGameQuestion, nextKey());
+        if (k == 'K' || k == 'N' || k == GameKey::kEscape || k == '9') {
+            answer = k;
+            break;
+        }
+        if (k == GameKey::kNone) {
+            repaint();
+            waitFrame(kFrameMs);
+        }
+    }
+    removeChild(newGameQuestion);
+    repaint();
+    return answer == 'N';
+}
+
+void Golf::returnToTitle() {
+    // The hole being played is given up; the card keeps the round from its last hole.
+    removeChild(mainMenu);
+    if (titlePicture) return;
+    if (view && view->hasParent()) {
+        removeChild(map);
+        removeChild(view);
+    }
+    state = GameState::kTitle;
 }

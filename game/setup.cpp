@@ -49,8 +49,8 @@ void Golf::setupGame() {
     }
     // The saved game is the progress from the start: switching the sound or the figure before
     // "Resume game" saves the record, and must not overwrite the saved hole and total.
-    holeIndex = std::min(getSetting(kHoleOffset), kHoleCount - 1);
-    totalStrokes = getSetting(kTotalOffset);
+    loadRecords();
+    holeIndex = settingsHole(card);
 
     Ref<Vfont> font = make<Vfont>();
     font->load(lit(fontFileFor(getWidth(), getHeight())));
@@ -66,12 +66,7 @@ void Golf::setupGame() {
     clubMenu = make<Vmenu>();
     for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
 
-    scorePanel = make<Vsprite>();
-    scorePanel->setFillColor(kPanelColour);
-    scoreTitle = asText(scorePanel->addTextBelow(lit("Score")));
-    holeResultText = asText(scorePanel->addTextBelow(lit("Hole 1: +000")));
-    strokesField = asText(scorePanel->addFieldBelow(lit("Strokes: "), 3));
-    totalField = asText(scorePanel->addFieldBelow(lit("Score: "), 4));
+    newGameQuestion = menuWith({"Keep this round", "New game"});
 
     hudPanel = make<Vsprite>();
     hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);

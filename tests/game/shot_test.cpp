@@ -73,15 +73,10 @@ class BareGame : public ::testing::Test {
         useCourse(2, 9830, 2048);
         g->view = make<Vterrain>(240, 320, true);
         g->view->terrain = g->terrain;
-        for (Ref<Vsprite>* s :
-             {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin, &g->golfer, &g->meterPanel,
-              &g->meterBar, &g->map, &g->scorePanel, &g->hudPanel})
+        for (Ref<Vsprite>* s : {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin,
+                                &g->golfer, &g->meterPanel, &g->meterBar, &g->map, &g->hudPanel})
             *s = make<Vsprite>();
-        for (Ref<Vtext>* t : {&g->clubLabel, &g->distanceLabel, &g->scoreTitle, &g->holeResultText,
-                              &g->strokesField, &g->totalField})
-            *t = make<Vtext>(lit(""));
-        g->strokesField->setFieldWidth(3);
-        g->totalField->setFieldWidth(4);
+        for (Ref<Vtext>* t : {&g->clubLabel, &g->distanceLabel}) *t = make<Vtext>(lit(""));
         g->distanceLabel->setFieldWidth(3);
         g->aimLegend = make<Vmenu>();
         g->mapLegend = make<Vmenu>();
