@@ -344,7 +344,7 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     switch (state) {
         case GameState::kMainMenu:
             if ((game.mainMenu && game.mainMenu->hasParent()) ||
-                (game.newGameQuestion && game.newGameQuestion->hasParent()))
+                (game.newGameQuestionPanel && game.newGameQuestionPanel->hasParent()))
                 input.character('N');
             break;
         case GameState::kHoleOver:

@@ -218,6 +218,8 @@ class Golf : public Viewport {
     Scorecard card;
     Records records;
     ScorePanel scorePanel;
+    // "New game" over a round in progress: a heading and the menu of the two answers.
+    Ref<Vsprite> newGameQuestionPanel;
     Ref<Vmenu> newGameQuestion;
     Ref<Vsprite> soundItem;
     uint8_t muted = 0;

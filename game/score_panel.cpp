@@ -48,15 +48,18 @@ void addNine(std::vector<Row>& rows, const Scorecard& card, int32_t first, const
         if (card.players > 1) name->appendChar('P')->append(p + 1);
         Row row{{name->toString()}};
         int32_t played = holesPlayed(card, p);
+        bool unknown = false;
         for (int32_t h = first; h < first + kNineHoles; ++h) {
             int32_t s = card.strokes[size_t(p)][size_t(h)];
-            // A hole the card knows only as part of a carried total reads "?".
+            // A hole the card knows only as part of a carried total reads "?", and so does
+            // its nine's sum.
+            unknown = unknown || (h < played && s == 0);
             row.push_back({h >= played ? lit("-")
                            : s == 0    ? lit("?")
                                        : number(s),
                            bool(card.betterThanEver[size_t(p)] >> h & 1)});
         }
-        row.push_back({number(strokesOn(card, p, first, first + kNineHoles))});
+        row.push_back({unknown ? lit("?") : number(strokesOn(card, p, first, first + kNineHoles))});
         rows.push_back(row);
     }
 }
@@ -110,7 +113,9 @@ Ref<String> parText(int32_t overPar) {
 
 void ScorePanel::showHole(int32_t holeIndex, int32_t strokes, int32_t total,
                           const RoundSummary* summary) {
-    // Built afresh each time, since the last hole's panel is longer than the others.
+    // Built afresh each time, since the last hole's panel is longer than the others. Children
+    // hold their parent, so the old panel is taken apart to be freed.
+    if (panel) panel->removeAllChildren();
     panel = make<Vsprite>();
     panel->setFillColor(defaultPanelColor());
     title = asText(panel->addTextBelow(lit(holeTitle(strokes, holeIndex))));

@@ -200,6 +200,10 @@ bool Golf::roundUnderWay() {
 void Golf::showCard() {
     Ref<Vsprite> shown = makeCardPanel(card);
     addCentred(shown);
+    // On the title, below the picture where there is room, as the menu is.
+    int32_t top = screenBottom(titlePicture);
+    if (titlePicture && shown->getHeight() <= getHeight() - 8 - top)
+        shown->centreIn(0, top, getWidth(), getHeight() - 8);
     repaint();
     while (!actionKeyPressed()) {
         waitFrame(kFrameMs);
@@ -207,6 +211,7 @@ void Golf::showCard() {
     }
     clearStylus();
     removeChild(shown);
+    shown->removeAllChildren();  // children hold their parent: apart, the card is freed
     repaint();
 }
 
@@ -214,7 +219,9 @@ bool Golf::confirmNewGame() {
     // Keeping the round is what the action key does unless the player moves to "New game".
     removeChild(mainMenu);
     newGameQuestion->selectIndex(0);
-    addCentred(newGameQuestion);
+    addCentred(newGameQuestionPanel);
+    if (titlePicture)
+        newGameQuestionPanel->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
     repaint();
     int32_t answer = 0;
     while (isRunning() && !applyPendingResize()) {
@@ -228,7 +235,7 @@ bool Golf::confirmNewGame() {
             waitFrame(kFrameMs);
         }
     }
-    removeChild(newGameQuestion);
+    removeChild(newGameQuestionPanel);
     repaint();
     return answer == 'N';
 }

@@ -67,6 +67,12 @@ void Golf::setupGame() {
     for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
 
     newGameQuestion = menuWith({"Keep this round", "New game"});
+    newGameQuestion->setFillColor(0);
+    newGameQuestionPanel = make<Vsprite>();
+    newGameQuestionPanel->setFillColor(kPanelColour);
+    newGameQuestionPanel->addTextBelowCentred(lit("A new game ends"));
+    newGameQuestionPanel->addTextBelowCentred(lit("this round."));
+    newGameQuestionPanel->addBelow(newGameQuestion);
 
     hudPanel = make<Vsprite>();
     hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);

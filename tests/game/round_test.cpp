@@ -220,7 +220,7 @@ TEST(Round, NewGameDuringARoundAsksFirstAndKeepsItByDefault) {
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
         if (g.queuedKeys() > 0) return true;
-        bool asking = g.newGameQuestion->hasParent();
+        bool asking = g.newGameQuestionPanel->hasParent();
         if (phase < 2) {  // asked, then kept by a keeper
             if (inMenu(g)) {
                 r.press('N');
@@ -259,7 +259,7 @@ TEST(Round, NewGameDuringARoundAsksFirstAndKeepsItByDefault) {
     EXPECT_TRUE(cardShown);
     EXPECT_EQ(g.holeIndex, 0);
     EXPECT_EQ(g.card, newRound(1));
-    EXPECT_FALSE(g.newGameQuestion->hasParent());
+    EXPECT_FALSE(g.newGameQuestionPanel->hasParent());
 }
 
 // A damaged records file is ignored: the round resumes from the settings file, which stays as
