@@ -25,14 +25,6 @@
 #include "vector/polygon.h"
 
 namespace {
-#define EXPECT_OR_DIE(condition)                                              \
-    do {                                                                      \
-        if (!(condition)) {                                                   \
-            std::fprintf(stderr, "settings_fuzz: expected %s\n", #condition); \
-            std::abort();                                                     \
-        }                                                                     \
-    } while (0)
-
 using namespace SettingsRecord;
 constexpr int32_t kRecordBytes = kBytes;
 

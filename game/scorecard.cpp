@@ -92,13 +92,6 @@ namespace RecordsFile {
 namespace {
 constexpr uint8_t kMagic[4] = {'G', 'H', 'R', 'C'};
 
-// FNV-1a over the bytes: any damaged byte changes it.
-uint32_t check(const uint8_t* bytes, int32_t length) {
-    uint32_t hash = 2166136261u;
-    for (int32_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
-}
-
 class Writer {
   public:
     explicit Writer(uint8_t* bytes) : at_(bytes) {}
@@ -121,6 +114,16 @@ class Reader {
     const uint8_t* at_;
 };
 
+}  // namespace
+
+// FNV-1a over the bytes: any damaged byte changes it.
+uint32_t check(const uint8_t* bytes, int32_t length) {
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+namespace {
 // Holes the card says are played hold strokes, the others none, and the marks lie on played
 // holes only; a card of one player may carry strokes of holes it does not list.
 bool wellFormed(const Scorecard& card) {

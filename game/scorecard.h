@@ -88,6 +88,8 @@ struct Contents {
     bool operator==(const Contents&) const = default;
 };
 
+// The check word of the file's first `length` bytes: it ends the file, little-endian.
+uint32_t check(const uint8_t* bytes, int32_t length);
 // The file's bytes, kBytes of them.
 std::array<uint8_t, kBytes> encode(const Contents& contents);
 // The contents of a whole, well-formed file of this version; false for anything else (a
