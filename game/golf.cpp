@@ -72,6 +72,7 @@ bool Golf::stepState() {
             break;
         case GameState::kHoleStart:
             startHole();
+            if (card.players > 1 && practiceHole < 0) showHandOver();
             break;
         case GameState::kMap:
             runMapView();
@@ -173,7 +174,12 @@ bool Golf::stepHoleOver() {
     }
     if (uint8_t(key) < GameKey::kAction) return true;
     removeChild(scorePanel.panel);
-    if (holeIndex == 0) {
+    if (practiceHole >= 0) {
+        // The practice hole again, as often as wanted; the menu leaves it.
+        holeIndex = practiceHole;
+        removeChild(map);
+        state = GameState::kHoleStart;
+    } else if (roundOver(card)) {
         state = GameState::kTitle;
         removeChild(map);
         removeChild(view);
@@ -186,7 +192,7 @@ bool Golf::stepHoleOver() {
 }
 
 void Golf::swing() {
-    int32_t b = golferBaseFrame;
+    int32_t b = playerFigure();
     for (int32_t f = GolferFrame::kBackswing; f < GolferFrame::kDownswing; ++f)
         showSwingFrame(b + f);
     playSoundEffect(lit("swing"));
@@ -199,7 +205,7 @@ void Golf::swing() {
 }
 
 void Golf::putt() {
-    int32_t b = golferBaseFrame;
+    int32_t b = playerFigure();
     showSwingFrame(b + GolferFrame::kPuttStroke);
     hitBall();
     for (int32_t f = GolferFrame::kPuttFollowThrough; f <= GolferFrame::kLastPutt; ++f)

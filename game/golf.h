@@ -158,6 +158,17 @@ class Golf : public Viewport {
     void returnToTitle();
     // A round is under way: begun on the card, or a hole being played.
     bool roundUnderWay();
+    // The player on the tee: the card's turn in a round, player 1 when practising.
+    int32_t currentPlayer();
+    // That player's golfer figure: player 1's is the chosen one, the next player's the other,
+    // and so on in turn.
+    int32_t playerFigure();
+    // In a round of several: who plays now, shown until a key or a tap.
+    void showHandOver();
+    // The players' item of the main menu: 1 to 4 in turn, for the next new round.
+    void switchPlayers();
+    // The practice screen: a hole chosen with the arrows; true to play it (in practiceHole).
+    bool choosePracticeHole();
     // The records file beside the settings file: read at setup, written after every hole.
     void loadRecords();
     void saveRecords();
@@ -218,6 +229,13 @@ class Golf : public Viewport {
     Scorecard card;
     Records records;
     ScorePanel scorePanel;
+    int32_t playersChosen = 1;  // for the next new round
+    Ref<Vsprite> playersItem;
+    int32_t practiceHole = -1;  // the hole being practised, -1 in a round
+    Ref<Vsprite> practicePanel;
+    Ref<Vtext> practiceText;
+    Ref<Vsprite> handOverPanel;
+    Ref<Vtext> playerLabel;  // beside the HUD in a round of several
     // "New game" over a round in progress: a heading and the menu of the two answers.
     Ref<Vsprite> newGameQuestionPanel;
     Ref<Vmenu> newGameQuestion;

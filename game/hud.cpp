@@ -17,11 +17,19 @@ void Golf::showPanel(Ref<Vsprite> panel) {
     appendChild(panel);
     hudPanel->removeFromParent();
     appendChild(hudPanel);
+    // In a round of several the player is named below the HUD.
+    if (playerLabel) playerLabel->removeFromParent();
+    if (playerLabel && card.players > 1 && practiceHole < 0) {
+        playerLabel->setText(playerName(card.turn));
+        playerLabel->setPosition(2, (hudPanel->getY() >> 15) + hudPanel->getHeight() + 2);
+        appendChild(playerLabel);
+    }
 }
 
 void Golf::hidePanel(Ref<Vsprite> panel) {
     if (panel) panel->removeFromParent();
     if (hudPanel) hudPanel->removeFromParent();
+    if (playerLabel) playerLabel->removeFromParent();
 }
 
 namespace {

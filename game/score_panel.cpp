@@ -111,14 +111,31 @@ Ref<String> parText(int32_t overPar) {
     return text->toString();
 }
 
-void ScorePanel::showHole(int32_t holeIndex, int32_t strokes, int32_t total,
-                          const RoundSummary* summary) {
+Ref<String> playerName(int32_t player) {
+    Ref<StringBuffer> name = make<StringBuffer>();
+    name->append(lit("Player "))->append(player + 1);
+    return name->toString();
+}
+
+Ref<String> practiceLine(int32_t holeIndex) {
+    Ref<StringBuffer> text = make<StringBuffer>();
+    text->append(lit("Practice hole "))->append(holeIndex + 1);
+    return text->toString();
+}
+
+void ScorePanel::showHole(const HoleShown& hole, const RoundSummary* summary,
+                          const Scorecard* ranked) {
+    const int32_t holeIndex = hole.holeIndex, strokes = hole.strokes;
     // Built afresh each time, since the last hole's panel is longer than the others. Children
     // hold their parent, so the old panel is taken apart to be freed.
     if (panel) panel->removeAllChildren();
     panel = make<Vsprite>();
     panel->setFillColor(defaultPanelColor());
-    title = asText(panel->addTextBelow(lit(holeTitle(strokes, holeIndex))));
+    // "Game Over" ends the round only: not a practice of the last hole, nor the first of
+    // several players to finish it.
+    title =
+        asText(panel->addTextBelow(lit(holeTitle(strokes, hole.gameOver ? kHoleCount - 1 : 0))));
+    if (hole.player >= 0) panel->addTextBelow(playerName(hole.player));
     Ref<StringBuffer> line = make<StringBuffer>();
     line->append(lit("Hole "))->append(holeIndex + 1);
     if (strokes < kPar)
@@ -129,7 +146,7 @@ void ScorePanel::showHole(int32_t holeIndex, int32_t strokes, int32_t total,
     strokesField = asText(panel->addFieldBelow(lit("Strokes: "), 3));
     strokesField->setNumber(strokes);
     totalField = asText(panel->addFieldBelow(lit("Score: "), 4));
-    totalField->setNumber(total);
+    totalField->setNumber(hole.total);
     if (summary) {
         Ref<StringBuffer> par = make<StringBuffer>();
         par->append(lit("Par "))->append(kPar * kHoleCount)->append(lit(": "));
@@ -146,6 +163,21 @@ void ScorePanel::showHole(int32_t holeIndex, int32_t strokes, int32_t total,
             better->append(lit("Best ever on "))->append(summary->betterHoles);
             better->append(lit(summary->betterHoles == 1 ? " hole" : " holes"));
             asText(panel->addTextBelow(better->toString()))->setTextColor(kBetterColour);
+        }
+    }
+    if (ranked) {
+        std::array<int32_t, kMaxPlayers> order = ranking(*ranked);
+        int32_t place = 0;
+        for (int32_t i = 0; i < ranked->players; ++i) {
+            int32_t p = order[size_t(i)];
+            // Players level on strokes share a place.
+            if (i == 0 || roundStrokes(*ranked, p) != roundStrokes(*ranked, order[size_t(i - 1)]))
+                place = i + 1;
+            Ref<StringBuffer> line = make<StringBuffer>();
+            line->append(place)->append(lit(". P"))->append(p + 1)->appendChar(' ');
+            line->append(roundStrokes(*ranked, p))->append(lit(" ("));
+            line->append(parText(strokesOverPar(*ranked, p)).get())->appendChar(')');
+            panel->addTextBelow(line->toString());
         }
     }
     cardLine = panel->addTextBelow(lit("1 or tap here: card"));

@@ -21,14 +21,23 @@ struct RoundSummary {
     int32_t betterHoles = 0;
 };
 
+// The hole just finished, as the panel tells it.
+struct HoleShown {
+    int32_t holeIndex = 0;
+    int32_t strokes = 0;
+    int32_t total = 0;      // the player's strokes in the round so far
+    bool gameOver = false;  // the round's last hole-out
+    int32_t player = -1;    // named on the panel in a round of several; -1 for none
+};
+
 class ScorePanel {
   public:
     // The key that shows the card from the panel between holes.
     static constexpr int32_t kCardKey = '1';
 
-    // The panel of a hole finished in `strokes`, with the round's total; the summary (when
-    // given) follows on the last hole.
-    void showHole(int32_t holeIndex, int32_t strokes, int32_t total, const RoundSummary* summary);
+    // The panel of a hole; at the end of a round the summary of one player or the ranking of
+    // several (`ranked`) follows.
+    void showHole(const HoleShown& hole, const RoundSummary* summary, const Scorecard* ranked);
     // Whether a tap at (x, y) lies on the panel's line that calls the card up.
     bool cardLineHolds(int32_t x, int32_t y) const;
 
@@ -42,6 +51,10 @@ class ScorePanel {
 
 // The text of a score against par: "E", "+3", "-1".
 Ref<String> parText(int32_t overPar);
+// "Player 2".
+Ref<String> playerName(int32_t player);
+// The practice screen's hole: "Practice hole 7".
+Ref<String> practiceLine(int32_t holeIndex);
 
 // The scorecard of the round as a new panel: for each nine a row of holes, of par and one for
 // each player, then Out, In and the total against par; the holes that beat their best ever are

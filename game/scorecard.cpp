@@ -51,6 +51,14 @@ int32_t strokesOverPar(const Scorecard& card, int32_t player) {
     return roundStrokes(card, player) - kPar * holesPlayed(card, player);
 }
 
+std::array<int32_t, kMaxPlayers> ranking(const Scorecard& card) {
+    std::array<int32_t, kMaxPlayers> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.begin() + card.players, [&](int32_t a, int32_t b) {
+        return roundStrokes(card, a) < roundStrokes(card, b);
+    });
+    return order;
+}
+
 Scorecard recordHole(Scorecard card, int32_t strokes) {
     if (roundOver(card)) return card;
     card.strokes[size_t(card.turn)][size_t(card.nextHole)] = std::clamp(strokes, 1, 0xFFFF);

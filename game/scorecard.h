@@ -57,6 +57,9 @@ int32_t roundStrokes(const Scorecard& card, int32_t player);
 // Strokes over par of the holes the player has finished (negative under par).
 int32_t strokesOverPar(const Scorecard& card, int32_t player);
 
+// The players from the fewest strokes so far to the most; a tie keeps the order of play.
+std::array<int32_t, kMaxPlayers> ranking(const Scorecard& card);
+
 // The card after the player whose turn it is holes out on nextHole in `strokes`: the turn passes
 // to the next player, and after the last one to the next hole.
 Scorecard recordHole(Scorecard card, int32_t strokes);

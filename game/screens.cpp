@@ -24,6 +24,8 @@ void Golf::fillMainMenu(Ref<Vmenu> menu) {
     menu->addItem(lit("About"));
     // Before Exit, so that every older item keeps its place and Exit stays last.
     menu->addItemWithKey(lit("Scorecard"), 'C');
+    playersItem = menu->addItem(lit("Players: 1"));
+    menu->addItemWithKey(lit("Practice"), 'T');
     menu->addItem(lit("Exit"));
 }
 
@@ -70,7 +72,8 @@ void Golf::runMainMenu() {
         if (!view) showLoading();
         // Called up over a hole, the menu offers the way back: Enter must not start a new game
         // and lose the round.
-        if (view->hasParent()) mainMenu->selectByKey('R');
+        // Over a practice hole, Enter goes back to practice; over a round's hole, to the round.
+        if (view->hasParent()) mainMenu->selectByKey(practiceHole >= 0 ? 'T' : 'R');
         // After a finished round there is nothing to resume: the highlight offers a new one.
         else if (!roundInProgress(card))
             mainMenu->selectByKey('N');
@@ -83,20 +86,33 @@ void Golf::runMainMenu() {
         case 'N':
             if (roundUnderWay() && !confirmNewGame()) break;
             state = GameState::kHoleStart;
-            card = newRound(1);
+            card = newRound(playersChosen);
+            practiceHole = -1;
             holeIndex = 0;
             startPlaying();
             break;
         case 'R':
-            if (view && view->hasParent()) {
+            if (view && view->hasParent() && practiceHole < 0) {
                 state = GameState::kAiming;
             } else {
-                // The card as saved; a finished round's card gives way to a new round.
-                if (roundOver(card)) card = newRound(1);
+                // The card as saved (a practice hole is left); a finished round's card gives
+                // way to a new round.
+                practiceHole = -1;
+                if (roundOver(card)) card = newRound(playersChosen);
                 holeIndex = card.nextHole;
                 state = GameState::kHoleStart;
             }
             startPlaying();
+            break;
+        case 'P':
+            switchPlayers();
+            break;
+        case 'T':
+            if (choosePracticeHole()) {
+                holeIndex = practiceHole;
+                state = GameState::kHoleStart;
+                startPlaying();
+            }
             break;
         case 'C':
             removeChild(mainMenu);
@@ -194,7 +210,85 @@ void Golf::showHelp() {
 }
 
 bool Golf::roundUnderWay() {
-    return roundInProgress(card) || (view && view->hasParent());
+    return roundInProgress(card) || (view && view->hasParent() && practiceHole < 0);
+}
+
+int32_t Golf::currentPlayer() {
+    return practiceHole >= 0 ? 0 : card.turn;
+}
+
+int32_t Golf::playerFigure() {
+    int32_t other =
+        golferBaseFrame == Picture::kMaleGolfer ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
+    return currentPlayer() % 2 == 0 ? golferBaseFrame : other;
+}
+
+void Golf::switchPlayers() {
+    playersChosen = playersChosen % kMaxPlayers + 1;
+    Ref<StringBuffer> text = make<StringBuffer>();
+    text->append(lit("Players: "))->append(playersChosen);
+    staticRef<Vtext>(playersItem)->setText(text->toString());
+}
+
+void Golf::showHandOver() {
+    // Whole-screen wide and in the middle, so that nobody passing the device can miss it.
+    if (handOverPanel) handOverPanel->removeAllChildren();
+    handOverPanel = make<Vsprite>();
+    handOverPanel->setFillColor(kPanelColour);
+    Ref<StringBuffer> line = make<StringBuffer>();
+    line->append(playerName(card.turn).get())->append(lit(" - your turn"));
+    handOverPanel->addTextBelowCentred(line->toString());
+    Ref<StringBuffer> hole = make<StringBuffer>();
+    hole->append(lit("Hole "))->append(holeIndex + 1);
+    handOverPanel->addTextBelowCentred(hole->toString());
+    handOverPanel->addTextBelowCentred(lit("Press a key / tap to go on"));
+    handOverPanel->setSize(std::max(handOverPanel->getWidth(), getWidth() - 8),
+                           handOverPanel->getHeight() + 4);
+    for (Ref<Vsprite> c = handOverPanel->getFirstChild(); c; c = c->nextSibling)
+        c->setPosition((handOverPanel->getWidth() - c->getWidth()) >> 1, (c->getY() >> 15) + 2);
+    addCentred(handOverPanel);
+    repaint();
+    flushKeys();
+    while (!actionKeyPressed()) {
+        waitFrame(kFrameMs);
+        if (!isRunning() || applyPendingResize()) break;
+    }
+    clearStylus();
+    removeChild(handOverPanel);
+    repaint();
+}
+
+bool Golf::choosePracticeHole() {
+    removeChild(mainMenu);
+    int32_t hole = std::max(practiceHole, int32_t(0));
+    auto show = [&] { practiceText->setText(practiceLine(hole)); };
+    show();
+    addCentred(practicePanel);
+    if (titlePicture)
+        practicePanel->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
+    repaint();
+    int32_t answer = 0;
+    while (isRunning() && !applyPendingResize()) {
+        int32_t k = nextKey();
+        if (k == GameKey::kLeft || k == GameKey::kDown || k == '4' || k == '8') {
+            hole = (hole + kHoleCount - 1) % kHoleCount, show();
+        } else if (k == GameKey::kRight || k == GameKey::kUp || k == '6' || k == '2') {
+            hole = (hole + 1) % kHoleCount, show();
+        } else if (k == GameKey::kEscape || k == '9' || k == GameKey::kAction || k == '5' ||
+                   k == GameKey::kLineFeed) {
+            answer = k;
+            break;
+        } else if (k == GameKey::kNone) {
+            repaint();
+            waitFrame(kFrameMs);
+        }
+    }
+    clearStylus();
+    removeChild(practicePanel);
+    repaint();
+    if (answer != GameKey::kAction && answer != '5' && answer != GameKey::kLineFeed) return false;
+    practiceHole = hole;
+    return true;
 }
 
 void Golf::showCard() {

@@ -73,6 +73,14 @@ void Golf::setupGame() {
     newGameQuestionPanel->addTextBelowCentred(lit("A new game ends"));
     newGameQuestionPanel->addTextBelowCentred(lit("this round."));
     newGameQuestionPanel->addBelow(newGameQuestion);
+    practicePanel = make<Vsprite>();
+    practicePanel->setFillColor(kPanelColour);
+    practiceText = asText(practicePanel->addTextBelow(practiceLine(kHoleCount - 1)));
+    practicePanel->addTextBelow(lit("Arrows, 4, 6: hole"));
+    practicePanel->addTextBelow(lit("5 or tap: play"));
+    practicePanel->addTextBelow(lit("9: back"));
+    playerLabel = make<Vtext>(lit("Player 4"));
+    playerLabel->setFillColor(kPanelColour);
 
     hudPanel = make<Vsprite>();
     hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);
