@@ -27,6 +27,7 @@ class Vswf;
 class Vterrain;
 class Vtext;
 class Vector;
+class Vfont;
 
 // The game states, one step of the current one per frame; the numbers are those the state line
 // shows.
@@ -58,6 +59,8 @@ class Golf : public Viewport {
     // The see-through teal of every panel and menu, and the white of their texts.
     static constexpr uint32_t kPanelColour = 0x80008080;
     static constexpr uint32_t kTextColour = 0xFFFFFFFF;
+    // The font of the smallest screens.
+    static constexpr const char* kSmallFontFile = "f10.bin";
 
     Golf();
     ~Golf() override;
@@ -236,6 +239,7 @@ class Golf : public Viewport {
     Ref<Vtext> practiceText;
     Ref<Vsprite> handOverPanel;
     Ref<Vtext> playerLabel;  // beside the HUD in a round of several
+    Ref<Vfont> smallFont;    // loaded when a card does not fit in the own font
     // "New game" over a round in progress: a heading and the menu of the two answers.
     Ref<Vsprite> newGameQuestionPanel;
     Ref<Vmenu> newGameQuestion;

@@ -293,6 +293,18 @@ bool Golf::choosePracticeHole() {
 
 void Golf::showCard() {
     Ref<Vsprite> shown = makeCardPanel(card);
+    if (shown->getWidth() > getWidth() || shown->getHeight() > getHeight()) {
+        // The card of several players in the small screens' font where the own one is too big.
+        if (!smallFont) {
+            smallFont = make<Vfont>();
+            smallFont->load(lit(kSmallFontFile));
+        }
+        Ref<Vfont> own = defaultFont();
+        shown->removeAllChildren();
+        setDefaultFont(smallFont);
+        shown = makeCardPanel(card);
+        setDefaultFont(own);
+    }
     addCentred(shown);
     // On the title, below the picture where there is room, as the menu is.
     int32_t top = screenBottom(titlePicture);

@@ -13,7 +13,7 @@
 
 namespace {
 const char* fontFileFor(int32_t width, int32_t height) {
-    if (height <= 160 || width <= 176) return "f10.bin";
+    if (height <= 160 || width <= 176) return Golf::kSmallFontFile;
     if (width < 320 && height < 320) return "f13.bin";
     return "f16.bin";
 }

@@ -76,6 +76,17 @@ void keepShot(Golf& g, const std::string& name) {
 }
 }  // namespace
 
+namespace {
+// A card of `players` with the first `holes` holes played, player p taking base + p strokes.
+Scorecard severalPlayed(int32_t players, int32_t holes, int32_t turn = 0) {
+    Scorecard card = newRound(players);
+    for (int32_t h = 0; h < holes; ++h)
+        for (int32_t p = 0; p < players; ++p) card = recordHole(card, 3 + p % 2 - p / 2);
+    for (int32_t p = 0; p < turn; ++p) card = recordHole(card, 3);
+    return card;
+}
+}  // namespace
+
 // Hole 2 played into the water (a stroke and a penalty) and holed out: the card, the records and
 // both files say so, and the next start resumes from them.
 TEST(Round, CardAfterAWaterPenaltyIsSavedBesideTheSettings) {
@@ -324,8 +335,8 @@ TEST(Round, ExitInABrowserReturnsToTheTitle) {
     EXPECT_EQ(roundStrokes(g.card, 0), 7);
 }
 
-// The panels fit each handheld layout: the last hole's panel with every summary line, and the
-// card with a two-digit hole and a mark.
+// The panels fit each handheld layout: the last hole's panel with every summary line, the card
+// with a two-digit hole and a mark, and the card of four players.
 TEST(Round, PanelsFitEveryLayout) {
     struct Size {
         int32_t w, h;
@@ -337,7 +348,7 @@ TEST(Round, PanelsFitEveryLayout) {
         card.betterThanEver[0] = 1u << 4;
         GameRun run(settingsRecord(17, roundStrokes(card, 0)));
         run.putFile(RecordsFile::kFileName, recordsFile(card, Records{40, {}}));
-        Rect panel{}, shown{};
+        Rect panel{}, shown{}, four{};
         int32_t phase = 0;
         std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
         run.play(size.w, size.h, [&](GameRun& r) {
@@ -351,15 +362,161 @@ TEST(Round, PanelsFitEveryLayout) {
                 phase = 1;
                 return true;
             }
-            shown = topmost(g)->box;
-            keepShot(g, "card-" + tag + ".png");
+            if (phase == 1) {
+                shown = topmost(g)->box;
+                keepShot(g, "card-" + tag + ".png");
+                r.press(GameKey::kAction);
+                g.card = severalPlayed(4, 12, 2);
+                phase = 2;
+                return true;
+            }
+            if (phase == 2) {
+                if (g.queuedKeys() == 0 && topmost(g) == g.scorePanel.panel)
+                    r.press(ScorePanel::kCardKey), phase = 3;
+                return true;
+            }
+            four = topmost(g)->box;
+            keepShot(g, "four-" + tag + ".png");
             return false;
         });
-        for (Rect box : {panel, shown}) {
+        for (Rect box : {panel, shown, four}) {
             EXPECT_GE(box.x0, 0) << tag;
             EXPECT_GE(box.y0, 0) << tag;
             EXPECT_LE(box.x1, size.w) << tag;
             EXPECT_LE(box.y1, size.h) << tag;
         }
     }
+}
+
+// Three players finish the round on hole 18: each is handed the device in turn with their own
+// figure, the last panel ranks them, and no record changes.
+TEST(Round, ThreePlayersTakeTurnsAndTheRoundEndsRanked) {
+    Scorecard card = severalPlayed(3, 17);  // 3, 4 and 2 strokes a hole
+    Records before;
+    before.bestRound = 40;
+    GameRun run(settingsRecord(17, roundStrokes(card, 0), 2));  // the female figure first
+    run.putFile(RecordsFile::kFileName, recordsFile(card, before));
+    std::vector<int32_t> handedTo, playedBy, figures;
+    std::vector<std::string> panelTexts;
+    bool handOverShown = false;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        bool handing = g.handOverPanel && g.handOverPanel->hasParent();
+        if (handing && !handOverShown) {
+            keepShot(g, "hand-over.png");
+            handedTo.push_back(g.card.turn);
+        }
+        handOverShown = handing;
+        if (aimingReady(g) && (playedBy.empty() || playedBy.back() != g.currentPlayer())) {
+            playedBy.push_back(g.currentPlayer());
+            figures.push_back(g.playerFigure());
+        }
+        if (g.state == GameState::kHoleOver && roundOver(g.card)) {
+            textsIn(g.scorePanel.panel, panelTexts);
+            keepShot(g, "ranking.png");
+            return false;
+        }
+        if (inMenu(g)) return r.pressWhenIdle('R'), true;
+        return r.autoplay();
+    });
+    Golf& g = run.game();
+    EXPECT_EQ(handedTo, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(playedBy, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(figures, (std::vector<int32_t>{Picture::kFemaleGolfer, Picture::kMaleGolfer,
+                                             Picture::kFemaleGolfer}));
+    ASSERT_FALSE(panelTexts.empty());
+    EXPECT_EQ(panelTexts[0], "Game Over");
+    std::array<int32_t, kMaxPlayers> order = ranking(g.card);
+    int32_t shown = 0;
+    for (const std::string& t : panelTexts) {
+        std::string expected =
+            std::to_string(shown + 1) + ". P" + std::to_string(order[size_t(shown)] + 1);
+        if (t.rfind(expected, 0) == 0) ++shown;
+    }
+    EXPECT_EQ(shown, 3);
+    for (int32_t p = 0; p < 3; ++p) EXPECT_GT(g.card.strokes[size_t(p)][17], 0);
+    EXPECT_EQ(g.records, before);
+    RecordsFile::Contents saved;
+    ASSERT_TRUE(savedRecords(run, saved));
+    EXPECT_EQ(saved.card, g.card);
+    EXPECT_EQ(saved.records, before);
+}
+
+// A round saved in the middle of a hole's turns resumes with the next player on that hole.
+TEST(Round, ResumeGoesOnWithThePlayerWhoseTurnItIs) {
+    Scorecard card = severalPlayed(2, 3, 1);  // hole 4: player 1 has holed out
+    GameRun run(settingsRecord(4, roundStrokes(card, 0)));
+    run.putFile(RecordsFile::kFileName, recordsFile(card, Records{}));
+    std::string handOver;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (g.handOverPanel && g.handOverPanel->hasParent() && handOver.empty()) {
+            std::vector<std::string> texts;
+            textsIn(g.handOverPanel, texts);
+            for (const std::string& t : texts) handOver += t + "|";
+            r.press(GameKey::kAction);
+        }
+        if (inMenu(g)) r.pressWhenIdle('R');
+        return !aimingReady(g);
+    });
+    Golf& g = run.game();
+    EXPECT_EQ(handOver, "Player 2 - your turn|Hole 4|Press a key / tap to go on|");
+    EXPECT_EQ(g.holeIndex, 3);
+    EXPECT_EQ(g.currentPlayer(), 1);
+    EXPECT_TRUE(g.playerLabel->hasParent());
+    EXPECT_EQ(textOf(g.playerLabel), "Player 2");
+}
+
+// A practice hole, chosen on its screen, is played as often as wanted and touches neither the
+// round in progress nor the records; "Resume game" then goes back to the round's hole.
+TEST(Round, PracticeLeavesTheRoundAndTheRecordsAlone) {
+    Records before;
+    before.bestRound = 50;
+    before.bestHole.fill(9);
+    GameRun run(settingsRecord(4, 12));
+    run.putFile(RecordsFile::kFileName, recordsFile(threes(4), before));
+    const std::vector<uint8_t> settingsBefore = run.settingsFile();
+    const std::vector<uint8_t> recordsBefore = run.fileBytes(RecordsFile::kFileName);
+    int32_t phase = 0, practised = 0;
+    std::vector<int32_t> holesPractised;
+    Scorecard cardDuring;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (g.queuedKeys() > 0) return true;
+        if (phase == 0) {
+            if (inMenu(g)) r.press('T');
+            if (!g.practicePanel->hasParent()) return true;
+            for (int32_t i = 0; i < 6; ++i) r.press(GameKey::kRight);
+            r.press(GameKey::kAction);
+            phase = 1;
+            return true;
+        }
+        if (phase == 1) {
+            if (g.state == GameState::kHoleOver && holesPractised.size() == size_t(practised)) {
+                holesPractised.push_back(g.holeIndex);
+                cardDuring = g.card;
+                ++practised;
+            }
+            if (practised == 2 && aimingReady(g)) {
+                r.press(GameKey::kEscape);
+                phase = 2;
+                return true;
+            }
+            if (g.state == GameState::kMainMenu) return true;
+            return r.autoplay();
+        }
+        if (phase == 2) {
+            if (inMenu(g)) r.press('R'), phase = 3;
+            return true;
+        }
+        return !aimingReady(g);
+    });
+    Golf& g = run.game();
+    EXPECT_EQ(holesPractised, (std::vector<int32_t>{6, 6}));
+    EXPECT_EQ(cardDuring, threes(4));
+    EXPECT_EQ(g.records, before);
+    EXPECT_EQ(run.settingsFile(), settingsBefore);
+    EXPECT_EQ(run.fileBytes(RecordsFile::kFileName), recordsBefore);
+    EXPECT_EQ(g.practiceHole, -1);
+    EXPECT_EQ(g.holeIndex, 4);
 }

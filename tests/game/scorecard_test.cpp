@@ -76,6 +76,29 @@ TEST(Scorecard, PlayersTakeEachHoleInTurn) {
     EXPECT_EQ(settingsHole(card), 2);
 }
 
+// Three players, one of them with a penalty stroke on hole 2: fewest strokes first, a tie in
+// the order of play.
+TEST(Scorecard, RankingGoesByStrokesAndKeepsTheOrderOnATie) {
+    struct Case {
+        std::vector<int32_t> strokes;  // hole by hole, each player in turn
+        std::array<int32_t, 3> order;
+    };
+    const Case cases[] = {
+        {{3, 4, 2, 3, 5, 3}, {2, 0, 1}},  // player 2's 5 on hole 2 was a 4 and a penalty
+        {{3, 3, 3}, {0, 1, 2}},
+        {{4, 3, 3, 3, 3, 4}, {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        Scorecard card = played(c.strokes, 3);
+        std::array<int32_t, kMaxPlayers> order = ranking(card);
+        EXPECT_EQ((std::array<int32_t, 3>{order[0], order[1], order[2]}), c.order);
+    }
+    Scorecard card = played({3, 4, 2, 3, 5, 3}, 3);
+    EXPECT_EQ(roundStrokes(card, 1), 9);
+    EXPECT_EQ(strokesOverPar(card, 1), 3);
+    EXPECT_EQ(card.nextHole, 2);
+}
+
 TEST(Scorecard, RecordsKeepTheFewestStrokes) {
     struct Case {
         int32_t best, strokes, kept;
