@@ -86,12 +86,24 @@ void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, siz
 }
 // The game's trees are meant to live as long as the process; these targets make a game per input.
 void takeApart(Golf& game) {
-    const Ref<Vsprite> trees[] = {
-        game.aboutPanel,    game.golfer,           game.aimLegend,   game.clubMenu,
-        game.mainMenu,      game.mapLegend,        game.messageText, game.map,
-        game.hudPanel,      game.scorePanel.panel, game.meterPanel,  game.view,
-        game.titlePicture,  game.loadingText,      game.windArrow,   game.newGameQuestionPanel,
-        game.practicePanel, game.handOverPanel};
+    const Ref<Vsprite> trees[] = {game.aboutPanel,
+                                  game.golfer,
+                                  game.aimLegend,
+                                  game.clubMenu,
+                                  game.mainMenu,
+                                  game.mapLegend,
+                                  game.messageText,
+                                  game.map,
+                                  game.hudPanel,
+                                  game.scorePanel.panel,
+                                  game.meterPanel,
+                                  game.view,
+                                  game.titlePicture,
+                                  game.loadingText,
+                                  game.windArrow,
+                                  game.roundPanels.questionPanel,
+                                  game.roundPanels.practicePanel,
+                                  game.roundPanels.handOverPanel};
     for (const Ref<Vsprite>& tree : trees) dismantle(tree);
     dismantle(Ref<Vsprite>(&game));
 }

@@ -355,15 +355,16 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     if (game.queuedKeys() > 0) return true;
 
     // Who plays next is said before each hole of a round of several.
-    if (game.handOverPanel && game.handOverPanel->hasParent()) {
+    if (game.roundPanels.handOverPanel && game.roundPanels.handOverPanel->hasParent()) {
         input.key(vk::kReturn);
         return true;
     }
     switch (state) {
         case GameState::kMainMenu:
-            if (game.practicePanel && game.practicePanel->hasParent()) {
+            if (game.roundPanels.practicePanel && game.roundPanels.practicePanel->hasParent()) {
                 // The hole is chosen with Right, one hole a press.
-                if (game.practiceText->getText()->equals(practiceLine(practiceHole_ - 1).get()))
+                if (game.roundPanels.practiceText->getText()->equals(
+                        practiceLine(practiceHole_ - 1).get()))
                     input.key(vk::kReturn);
                 else
                     input.key(vk::kRight);
@@ -374,7 +375,8 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
                     input.character('P');
                 else
                     input.character('N');
-            } else if (game.newGameQuestionPanel && game.newGameQuestionPanel->hasParent()) {
+            } else if (game.roundPanels.questionPanel &&
+                       game.roundPanels.questionPanel->hasParent()) {
                 input.character('N');
             }
             break;

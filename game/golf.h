@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/pictures.h"
+#include "game/round_panels.h"
 #include "game/score_panel.h"
 #include "game/scorecard.h"
 #include "game/tables.h"
@@ -27,7 +28,6 @@ class Vswf;
 class Vterrain;
 class Vtext;
 class Vector;
-class Vfont;
 
 // The game states, one step of the current one per frame; the numbers are those the state line
 // shows.
@@ -168,6 +168,11 @@ class Golf : public Viewport {
     int32_t playerFigure();
     // In a round of several: who plays now, shown until a key or a tap.
     void showHandOver();
+    // Shows the frame with `panel` (already added) until a key of 5 or more, a tap, a resize
+    // or the end of the run; then takes the panel away.
+    void waitForKey(const Ref<Vsprite>& panel);
+    // Adds the panel centred: on the title in the room below its picture, where it fits.
+    void showBelowTitle(const Ref<Vsprite>& panel);
     // The players' item of the main menu: 1 to 4 in turn, for the next new round.
     void switchPlayers();
     // The practice screen: a hole chosen with the arrows; true to play it (in practiceHole).
@@ -235,14 +240,7 @@ class Golf : public Viewport {
     int32_t playersChosen = 1;  // for the next new round
     Ref<Vsprite> playersItem;
     int32_t practiceHole = -1;  // the hole being practised, -1 in a round
-    Ref<Vsprite> practicePanel;
-    Ref<Vtext> practiceText;
-    Ref<Vsprite> handOverPanel;
-    Ref<Vtext> playerLabel;  // beside the HUD in a round of several
-    Ref<Vfont> smallFont;    // loaded when a card does not fit in the own font
-    // "New game" over a round in progress: a heading and the menu of the two answers.
-    Ref<Vsprite> newGameQuestionPanel;
-    Ref<Vmenu> newGameQuestion;
+    RoundPanels roundPanels;
     Ref<Vsprite> soundItem;
     uint8_t muted = 0;
     int32_t strokes = 0;

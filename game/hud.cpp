@@ -18,6 +18,7 @@ void Golf::showPanel(Ref<Vsprite> panel) {
     hudPanel->removeFromParent();
     appendChild(hudPanel);
     // In a round of several the player is named below the HUD.
+    Ref<Vtext> playerLabel = roundPanels.playerLabel;
     if (playerLabel) playerLabel->removeFromParent();
     if (playerLabel && card.players > 1 && practiceHole < 0) {
         playerLabel->setText(playerName(card.turn));
@@ -29,7 +30,7 @@ void Golf::showPanel(Ref<Vsprite> panel) {
 void Golf::hidePanel(Ref<Vsprite> panel) {
     if (panel) panel->removeFromParent();
     if (hudPanel) hudPanel->removeFromParent();
-    if (playerLabel) playerLabel->removeFromParent();
+    if (roundPanels.playerLabel) roundPanels.playerLabel->removeFromParent();
 }
 
 namespace {

@@ -231,41 +231,37 @@ void Golf::switchPlayers() {
 }
 
 void Golf::showHandOver() {
-    // Whole-screen wide and in the middle, so that nobody passing the device can miss it.
-    if (handOverPanel) handOverPanel->removeAllChildren();
-    handOverPanel = make<Vsprite>();
-    handOverPanel->setFillColor(kPanelColour);
-    Ref<StringBuffer> line = make<StringBuffer>();
-    line->append(playerName(card.turn).get())->append(lit(" - your turn"));
-    handOverPanel->addTextBelowCentred(line->toString());
-    Ref<StringBuffer> hole = make<StringBuffer>();
-    hole->append(lit("Hole "))->append(holeIndex + 1);
-    handOverPanel->addTextBelowCentred(hole->toString());
-    handOverPanel->addTextBelowCentred(lit("Press a key / tap to go on"));
-    handOverPanel->setSize(std::max(handOverPanel->getWidth(), getWidth() - 8),
-                           handOverPanel->getHeight() + 4);
-    for (Ref<Vsprite> c = handOverPanel->getFirstChild(); c; c = c->nextSibling)
-        c->setPosition((handOverPanel->getWidth() - c->getWidth()) >> 1, (c->getY() >> 15) + 2);
-    addCentred(handOverPanel);
-    repaint();
+    roundPanels.buildHandOver(card.turn, holeIndex, getWidth() - 8);
+    addCentred(roundPanels.handOverPanel);
     flushKeys();
+    waitForKey(roundPanels.handOverPanel);
+}
+
+void Golf::showBelowTitle(const Ref<Vsprite>& panel) {
+    addCentred(panel);
+    // On the title, below the picture where there is room, as the menu is.
+    int32_t top = screenBottom(titlePicture);
+    if (titlePicture && panel->getHeight() <= getHeight() - 8 - top)
+        panel->centreIn(0, top, getWidth(), getHeight() - 8);
+}
+
+void Golf::waitForKey(const Ref<Vsprite>& panel) {
+    repaint();
     while (!actionKeyPressed()) {
         waitFrame(kFrameMs);
         if (!isRunning() || applyPendingResize()) break;
     }
     clearStylus();
-    removeChild(handOverPanel);
+    removeChild(panel);
     repaint();
 }
 
 bool Golf::choosePracticeHole() {
     removeChild(mainMenu);
     int32_t hole = std::max(practiceHole, int32_t(0));
-    auto show = [&] { practiceText->setText(practiceLine(hole)); };
+    auto show = [&] { roundPanels.practiceText->setText(practiceLine(hole)); };
     show();
-    addCentred(practicePanel);
-    if (titlePicture)
-        practicePanel->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
+    showBelowTitle(roundPanels.practicePanel);
     repaint();
     int32_t answer = 0;
     while (isRunning() && !applyPendingResize()) {
@@ -284,7 +280,7 @@ bool Golf::choosePracticeHole() {
         }
     }
     clearStylus();
-    removeChild(practicePanel);
+    removeChild(roundPanels.practicePanel);
     repaint();
     if (answer != GameKey::kAction && answer != '5' && answer != GameKey::kLineFeed) return false;
     practiceHole = hole;
@@ -295,43 +291,26 @@ void Golf::showCard() {
     Ref<Vsprite> shown = makeCardPanel(card);
     if (shown->getWidth() > getWidth() || shown->getHeight() > getHeight()) {
         // The card of several players in the small screens' font where the own one is too big.
-        if (!smallFont) {
-            smallFont = make<Vfont>();
-            smallFont->load(lit(kSmallFontFile));
-        }
         Ref<Vfont> own = defaultFont();
         shown->removeAllChildren();
-        setDefaultFont(smallFont);
+        setDefaultFont(roundPanels.smallFont());
         shown = makeCardPanel(card);
         setDefaultFont(own);
     }
-    addCentred(shown);
-    // On the title, below the picture where there is room, as the menu is.
-    int32_t top = screenBottom(titlePicture);
-    if (titlePicture && shown->getHeight() <= getHeight() - 8 - top)
-        shown->centreIn(0, top, getWidth(), getHeight() - 8);
-    repaint();
-    while (!actionKeyPressed()) {
-        waitFrame(kFrameMs);
-        if (!isRunning() || applyPendingResize()) break;
-    }
-    clearStylus();
-    removeChild(shown);
+    showBelowTitle(shown);
+    waitForKey(shown);
     shown->removeAllChildren();  // children hold their parent: apart, the card is freed
-    repaint();
 }
 
 bool Golf::confirmNewGame() {
     // Keeping the round is what the action key does unless the player moves to "New game".
     removeChild(mainMenu);
-    newGameQuestion->selectIndex(0);
-    addCentred(newGameQuestionPanel);
-    if (titlePicture)
-        newGameQuestionPanel->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);
+    roundPanels.question->selectIndex(0);
+    showBelowTitle(roundPanels.questionPanel);
     repaint();
     int32_t answer = 0;
     while (isRunning() && !applyPendingResize()) {
-        int32_t k = menuKey(newGameQuestion, nextKey());
+        int32_t k = menuKey(roundPanels.question, nextKey());
         if (k == 'K' || k == 'N' || k == GameKey::kEscape || k == '9') {
             answer = k;
             break;
@@ -341,7 +320,7 @@ bool Golf::confirmNewGame() {
             waitFrame(kFrameMs);
         }
     }
-    removeChild(newGameQuestionPanel);
+    removeChild(roundPanels.questionPanel);
     repaint();
     return answer == 'N';
 }
@@ -350,6 +329,7 @@ void Golf::returnToTitle() {
     // The hole being played is given up; the card keeps the round from its last hole.
     removeChild(mainMenu);
     if (titlePicture) return;
+    practiceHole = -1;
     if (view && view->hasParent()) {
         removeChild(map);
         removeChild(view);

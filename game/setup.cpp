@@ -66,21 +66,7 @@ void Golf::setupGame() {
     clubMenu = make<Vmenu>();
     for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
 
-    newGameQuestion = menuWith({"Keep this round", "New game"});
-    newGameQuestion->setFillColor(0);
-    newGameQuestionPanel = make<Vsprite>();
-    newGameQuestionPanel->setFillColor(kPanelColour);
-    newGameQuestionPanel->addTextBelowCentred(lit("A new game ends"));
-    newGameQuestionPanel->addTextBelowCentred(lit("this round."));
-    newGameQuestionPanel->addBelow(newGameQuestion);
-    practicePanel = make<Vsprite>();
-    practicePanel->setFillColor(kPanelColour);
-    practiceText = asText(practicePanel->addTextBelow(practiceLine(kHoleCount - 1)));
-    practicePanel->addTextBelow(lit("Arrows, 4, 6: hole"));
-    practicePanel->addTextBelow(lit("5 or tap: play"));
-    practicePanel->addTextBelow(lit("9: back"));
-    playerLabel = make<Vtext>(lit("Player 4"));
-    playerLabel->setFillColor(kPanelColour);
+    roundPanels.build(kPanelColour);
 
     hudPanel = make<Vsprite>();
     hudPanel->setPosition(2, 2)->setFillColor(kPanelColour);

@@ -231,13 +231,14 @@ TEST(Round, NewGameDuringARoundAsksFirstAndKeepsItByDefault) {
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
         if (g.queuedKeys() > 0) return true;
-        bool asking = g.newGameQuestionPanel->hasParent();
+        bool asking = g.roundPanels.questionPanel->hasParent();
         if (phase < 2) {  // asked, then kept by a keeper
             if (inMenu(g)) {
                 r.press('N');
             } else if (asking) {
                 if (phase == 0)
-                    defaultChoice = textOf(staticRef<Vtext>(g.newGameQuestion->getSelection()));
+                    defaultChoice =
+                        textOf(staticRef<Vtext>(g.roundPanels.question->getSelection()));
                 r.press(keepers[phase]);
                 holesAfterKeeping.push_back(-1);
                 ++phase;
@@ -270,7 +271,7 @@ TEST(Round, NewGameDuringARoundAsksFirstAndKeepsItByDefault) {
     EXPECT_TRUE(cardShown);
     EXPECT_EQ(g.holeIndex, 0);
     EXPECT_EQ(g.card, newRound(1));
-    EXPECT_FALSE(g.newGameQuestionPanel->hasParent());
+    EXPECT_FALSE(g.roundPanels.questionPanel->hasParent());
 }
 
 // A damaged records file is ignored: the round resumes from the settings file, which stays as
@@ -401,7 +402,7 @@ TEST(Round, ThreePlayersTakeTurnsAndTheRoundEndsRanked) {
     bool handOverShown = false;
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
-        bool handing = g.handOverPanel && g.handOverPanel->hasParent();
+        bool handing = g.roundPanels.handOverPanel && g.roundPanels.handOverPanel->hasParent();
         if (handing && !handOverShown) {
             keepShot(g, "hand-over.png");
             handedTo.push_back(g.card.turn);
@@ -450,9 +451,10 @@ TEST(Round, ResumeGoesOnWithThePlayerWhoseTurnItIs) {
     std::string handOver;
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
-        if (g.handOverPanel && g.handOverPanel->hasParent() && handOver.empty()) {
+        if (g.roundPanels.handOverPanel && g.roundPanels.handOverPanel->hasParent() &&
+            handOver.empty()) {
             std::vector<std::string> texts;
-            textsIn(g.handOverPanel, texts);
+            textsIn(g.roundPanels.handOverPanel, texts);
             for (const std::string& t : texts) handOver += t + "|";
             r.press(GameKey::kAction);
         }
@@ -463,8 +465,8 @@ TEST(Round, ResumeGoesOnWithThePlayerWhoseTurnItIs) {
     EXPECT_EQ(handOver, "Player 2 - your turn|Hole 4|Press a key / tap to go on|");
     EXPECT_EQ(g.holeIndex, 3);
     EXPECT_EQ(g.currentPlayer(), 1);
-    EXPECT_TRUE(g.playerLabel->hasParent());
-    EXPECT_EQ(textOf(g.playerLabel), "Player 2");
+    EXPECT_TRUE(g.roundPanels.playerLabel->hasParent());
+    EXPECT_EQ(textOf(g.roundPanels.playerLabel), "Player 2");
 }
 
 // A practice hole, chosen on its screen, is played as often as wanted and touches neither the
@@ -485,7 +487,7 @@ TEST(Round, PracticeLeavesTheRoundAndTheRecordsAlone) {
         if (g.queuedKeys() > 0) return true;
         if (phase == 0) {
             if (inMenu(g)) r.press('T');
-            if (!g.practicePanel->hasParent()) return true;
+            if (!g.roundPanels.practicePanel->hasParent()) return true;
             for (int32_t i = 0; i < 6; ++i) r.press(GameKey::kRight);
             r.press(GameKey::kAction);
             phase = 1;
