@@ -180,6 +180,8 @@ bool Golf::stepHoleOver() {
         removeChild(map);
         state = GameState::kHoleStart;
     } else if (roundOver(card)) {
+        // After a finished round there is nothing to resume: the title offers a new one.
+        mainMenu->selectByKey('N');
         state = GameState::kTitle;
         removeChild(map);
         removeChild(view);

@@ -74,9 +74,6 @@ void Golf::runMainMenu() {
         // and lose the round.
         // Over a practice hole, Enter goes back to practice; over a round's hole, to the round.
         if (view->hasParent()) mainMenu->selectByKey(practiceHole >= 0 ? 'T' : 'R');
-        // After a finished round there is nothing to resume: the highlight offers a new one.
-        else if (!roundInProgress(card))
-            mainMenu->selectByKey('N');
         addCentred(mainMenu);
         if (titlePicture)
             mainMenu->centreIn(0, screenBottom(titlePicture), getWidth(), getHeight() - 8);

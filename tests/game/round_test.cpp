@@ -522,3 +522,23 @@ TEST(Round, PracticeLeavesTheRoundAndTheRecordsAlone) {
     EXPECT_EQ(g.practiceHole, -1);
     EXPECT_EQ(g.holeIndex, 4);
 }
+
+// The highlight stays where the player put it when the menu is laid out again for a new size.
+TEST(Round, MenuHighlightSurvivesAResize) {
+    GameRun run;
+    int32_t phase = 0;
+    std::string after;
+    run.play(240, 320, [&](GameRun& r) {
+        Golf& g = r.game();
+        if (phase == 0 && inMenu(g) && r.pressWhenIdle(GameKey::kDown)) phase = 1;
+        if (phase == 1 && g.queuedKeys() == 0) {
+            g.setSize(320, 240);
+            phase = 2;
+        } else if (phase == 2 && inMenu(g) && g.getWidth() == 320) {
+            after = textOf(staticRef<Vtext>(g.mainMenu->getSelection()));
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(after, "Resume game");
+}
