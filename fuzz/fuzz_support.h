@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@
 #include "scene/sprite.h"
 
 using Bytes = std::vector<uint8_t>;
+
+// A property every input must keep: a failure is a finding, like a crash.
+#define EXPECT_OR_DIE(condition)                                     \
+    do {                                                             \
+        if (!(condition)) {                                          \
+            std::fprintf(stderr, "fuzz: expected %s\n", #condition); \
+            std::abort();                                            \
+        }                                                            \
+    } while (0)
 
 // A fresh folder under the temporary folder, made the game's program folder (setBasePath) on
 // first use and removed when the process ends.

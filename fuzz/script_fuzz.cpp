@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "shell/headless/script.h"
 
 namespace {
-#define EXPECT_OR_DIE(condition)                                            \
-    do {                                                                    \
-        if (!(condition)) {                                                 \
-            std::fprintf(stderr, "script_fuzz: expected %s\n", #condition); \
-            std::abort();                                                   \
-        }                                                                   \
-    } while (0)
-
 void checkCommand(const std::string& text, const ScriptCommand& c, int32_t lines) {
     EXPECT_OR_DIE(c.line >= 1 && c.line <= lines);
     switch (c.kind) {

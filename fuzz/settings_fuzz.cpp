@@ -25,14 +25,6 @@
 #include "vector/polygon.h"
 
 namespace {
-#define EXPECT_OR_DIE(condition)                                              \
-    do {                                                                      \
-        if (!(condition)) {                                                   \
-            std::fprintf(stderr, "settings_fuzz: expected %s\n", #condition); \
-            std::abort();                                                     \
-        }                                                                     \
-    } while (0)
-
 using namespace SettingsRecord;
 constexpr int32_t kRecordBytes = kBytes;
 
@@ -86,7 +78,7 @@ void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, siz
     int32_t total = field(kTotalOffset);
     int32_t flags = field(kFlagsOffset);
     EXPECT_OR_DIE(hole == game.holeIndex && hole >= 0 && hole < kHoleCount);
-    EXPECT_OR_DIE(total == (game.totalStrokes & 0xFFFF));
+    EXPECT_OR_DIE(total == (settingsTotal(game.card) & 0xFFFF));
     EXPECT_OR_DIE(flags == (game.muted ? kMutedFlag : 0) +
                                (game.golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
     for (size_t i = kFirstReserved; i < size_t(kRecordBytes); ++i)
@@ -94,11 +86,24 @@ void checkRecord(const Bytes& record, const Golf& game, const uint8_t* data, siz
 }
 // The game's trees are meant to live as long as the process; these targets make a game per input.
 void takeApart(Golf& game) {
-    const Ref<Vsprite> trees[] = {game.aboutPanel,   game.golfer,      game.aimLegend,
-                                  game.clubMenu,     game.mainMenu,    game.mapLegend,
-                                  game.messageText,  game.map,         game.hud.root,
-                                  game.scorePanel,   game.meter.panel, game.view,
-                                  game.titlePicture, game.loadingText, game.hud.resultPanel};
+    const Ref<Vsprite> trees[] = {game.aboutPanel,
+                                  game.golfer,
+                                  game.aimLegend,
+                                  game.clubMenu,
+                                  game.mainMenu,
+                                  game.mapLegend,
+                                  game.messageText,
+                                  game.map,
+                                  game.hud.root,
+                                  game.hud.resultPanel,
+                                  game.scorePanel.panel,
+                                  game.meter.panel,
+                                  game.view,
+                                  game.titlePicture,
+                                  game.loadingText,
+                                  game.roundPanels.questionPanel,
+                                  game.roundPanels.practicePanel,
+                                  game.roundPanels.handOverPanel};
     for (const Ref<Vsprite>& tree : trees) dismantle(tree);
     dismantle(Ref<Vsprite>(&game));
 }
@@ -134,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t savedHole = size >= 2 ? data[0] | data[1] << 8 : size == 1 ? data[0] : 0;
     int32_t savedTotal = size >= 4 ? data[2] | data[3] << 8 : size == 3 ? data[2] : 0;
     EXPECT_OR_DIE(game->holeIndex == std::min(savedHole, kHoleCount - 1));
-    EXPECT_OR_DIE(game->totalStrokes == savedTotal);
+    EXPECT_OR_DIE(roundStrokes(game->card, 0) == savedTotal);
     EXPECT_OR_DIE(game->state == GameState::kAiming);
 
     press(*game, GameKey::kEscape);  // back to the menu over the hole

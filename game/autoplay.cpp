@@ -12,6 +12,7 @@
 
 #include "game/golf.h"
 #include "game/rules.h"
+#include "game/score_panel.h"
 #include "game/tables.h"
 #include "runtime/stream.h"
 #include "terrain/course_surface.h"
@@ -310,8 +311,11 @@ int32_t clubKey(int32_t club) {
 
 struct AutoplayMemory : Memory {};
 
-Autoplayer::Autoplayer(int32_t holes)
-    : holes_(holes), memory_(std::make_unique<AutoplayMemory>()) {}
+Autoplayer::Autoplayer(int32_t holes, int32_t players, int32_t practiceHole)
+    : holes_(holes),
+      players_(practiceHole > 0 ? 1 : players),
+      practiceHole_(practiceHole),
+      memory_(std::make_unique<AutoplayMemory>()) {}
 Autoplayer::~Autoplayer() = default;
 
 bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
@@ -325,13 +329,22 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
         // The physics still holds the lost ball where it ended.
         notePenalty(memory, game, game.physics->position->x, game.physics->position->z);
 
+    if (state == GameState::kAiming) {
+        playingHole_ = game.holeIndex + 1;
+        player_ = game.currentPlayer();
+    }
     if (state == GameState::kHoleOver && entered) {
-        int32_t hole = game.holeIndex == 0 ? kHoleCount : game.holeIndex;
         memory.total += game.strokes;
+        totals_[player_] += game.strokes;
         ++finished_;
-        std::printf("hole %d strokes %d\n", hole, game.strokes);
-        if (finished_ >= holes_) {
-            std::printf("total %d\n", memory.total);
+        if (players_ > 1) std::printf("player %d ", player_ + 1);
+        std::printf("hole %d strokes %d\n", playingHole_, game.strokes);
+        if (finished_ >= holes_ * players_) {
+            if (players_ == 1)
+                std::printf("total %d\n", memory.total);
+            else
+                for (int32_t p = 0; p < players_; ++p)
+                    std::printf("player %d total %d\n", p + 1, totals_[p]);
             // For timing runs: how many frames the round took, and how long in game time.
             std::fprintf(stderr, "autoplay: %d frames, %d ms of game time\n", waitFrames_,
                          currentTimeMillis() - memory.startTime);
@@ -341,9 +354,31 @@ bool Autoplayer::onFrame(Golf& game, AutoplayInput& input) {
     // One press at a time: the next waits until the game has taken the last one.
     if (game.queuedKeys() > 0) return true;
 
+    // Who plays next is said before each hole of a round of several.
+    if (game.roundPanels.handOverPanel && game.roundPanels.handOverPanel->hasParent()) {
+        input.key(vk::kReturn);
+        return true;
+    }
     switch (state) {
         case GameState::kMainMenu:
-            if (game.mainMenu && game.mainMenu->hasParent()) input.character('N');
+            if (game.roundPanels.practicePanel && game.roundPanels.practicePanel->hasParent()) {
+                // The hole is chosen with Right, one hole a press.
+                if (game.roundPanels.practiceText->getText()->equals(
+                        practiceLine(practiceHole_ - 1).get()))
+                    input.key(vk::kReturn);
+                else
+                    input.key(vk::kRight);
+            } else if (game.mainMenu && game.mainMenu->hasParent()) {
+                if (practiceHole_ > 0)
+                    input.character('T');
+                else if (game.playersChosen != players_)
+                    input.character('P');
+                else
+                    input.character('N');
+            } else if (game.roundPanels.questionPanel &&
+                       game.roundPanels.questionPanel->hasParent()) {
+                input.character('N');
+            }
             break;
         case GameState::kHoleOver:
             input.key(vk::kReturn);

@@ -23,15 +23,23 @@ class AutoplayInput {
 
 class Autoplayer {
   public:
-    explicit Autoplayer(int32_t holes);
+    // `holes` holes of a round of `players` (1 to 4), or, when `practiceHole` (1 to 18) is
+    // not 0, that hole practised `holes` times.
+    explicit Autoplayer(int32_t holes, int32_t players = 1, int32_t practiceHole = 0);
     ~Autoplayer();
     // Called every time the game waits for its next frame. Prints "hole H strokes S" as each
-    // hole is finished and the total at the end; answers false once `holes` holes are done.
+    // hole is finished (with "player P " before it in a round of several) and the total at the
+    // end (each player's); answers false once `holes` holes are done by every player.
     bool onFrame(Golf& game, AutoplayInput& input);
 
   private:
     int32_t holes_ = 18;
+    int32_t players_ = 1;
+    int32_t practiceHole_ = 0;
     int32_t finished_ = 0;
+    int32_t playingHole_ = 0;  // the hole and player last seen aiming
+    int32_t player_ = 0;
+    int32_t totals_[4] = {};
     int32_t lastState_ = -1;  // the game state of the last frame, as a number; none at first
     int32_t waitFrames_ = 0;
     std::unique_ptr<AutoplayMemory> memory_;  // what the player keeps in mind between frames

@@ -72,6 +72,7 @@ bool Golf::stepState() {
             break;
         case GameState::kHoleStart:
             startHole();
+            if (card.players > 1 && practiceHole < 0) showHandOver();
             break;
         case GameState::kMap:
             runMapView();
@@ -161,9 +162,26 @@ void Golf::stepFlightOnMap() {
 }
 
 bool Golf::stepHoleOver() {
-    if (!actionKeyPressed()) return true;
-    removeChild(scorePanel);
-    if (holeIndex == 0) {
+    int32_t key = nextKey();
+    StylusPoint tap = takeStylus();
+    if (key == ScorePanel::kCardKey || (key == GameKey::kAction && !(tap == StylusPoint{}) &&
+                                        scorePanel.cardLineHolds(tap.x, tap.y))) {
+        // The card alone, so that the panel does not show through it.
+        removeChild(scorePanel.panel);
+        showCard();
+        addCentred(scorePanel.panel);
+        return true;
+    }
+    if (uint8_t(key) < GameKey::kAction) return true;
+    removeChild(scorePanel.panel);
+    if (practiceHole >= 0) {
+        // The practice hole again, as often as wanted; the menu leaves it.
+        holeIndex = practiceHole;
+        removeChild(map);
+        state = GameState::kHoleStart;
+    } else if (roundOver(card)) {
+        // After a finished round there is nothing to resume: the title offers a new one.
+        mainMenu->selectByKey('N');
         state = GameState::kTitle;
         removeChild(map);
         removeChild(view);
@@ -176,7 +194,7 @@ bool Golf::stepHoleOver() {
 }
 
 void Golf::swing() {
-    int32_t b = golferBaseFrame;
+    int32_t b = playerFigure();
     for (int32_t f = GolferFrame::kBackswing; f < GolferFrame::kDownswing; ++f)
         showSwingFrame(b + f);
     playSoundEffect(lit("swing"));
@@ -189,7 +207,7 @@ void Golf::swing() {
 }
 
 void Golf::putt() {
-    int32_t b = golferBaseFrame;
+    int32_t b = playerFigure();
     showSwingFrame(b + GolferFrame::kPuttStroke);
     hitBall();
     for (int32_t f = GolferFrame::kPuttFollowThrough; f <= GolferFrame::kLastPutt; ++f)

@@ -12,6 +12,9 @@
 #include "game/hud.h"
 #include "game/meter.h"
 #include "game/pictures.h"
+#include "game/round_panels.h"
+#include "game/score_panel.h"
+#include "game/scorecard.h"
 #include "game/tables.h"
 #include "runtime/array.h"
 #include "runtime/fixed.h"
@@ -57,6 +60,8 @@ class Golf : public Viewport {
     // The see-through teal of every panel and menu, and the white of their texts.
     static constexpr uint32_t kPanelColour = 0x80008080;
     static constexpr uint32_t kTextColour = 0xFFFFFFFF;
+    // The font of the smallest screens.
+    static constexpr const char* kSmallFontFile = "f10.bin";
 
     Golf();
     ~Golf() override;
@@ -148,6 +153,34 @@ class Golf : public Viewport {
     void switchFigure();
     void showHelp();
     void showAbout();
+    // The scorecard over whatever is shown, until a key or a tap.
+    void showCard();
+    // Asked before "New game" throws away a round in progress; true to start the new game.
+    bool confirmNewGame();
+    // Leaves the menu for the title, the round kept for "Resume game" (where Exit cannot end
+    // the program, as in the browser).
+    void returnToTitle();
+    // A round is under way: begun on the card, or a hole being played.
+    bool roundUnderWay();
+    // The player on the tee: the card's turn in a round, player 1 when practising.
+    int32_t currentPlayer();
+    // That player's golfer figure: player 1's is the chosen one, the next player's the other,
+    // and so on in turn.
+    int32_t playerFigure();
+    // In a round of several: who plays now, shown until a key or a tap.
+    void showHandOver();
+    // Shows the frame with `panel` (already added) until a key of 5 or more, a tap, a resize
+    // or the end of the run; then takes the panel away.
+    void waitForKey(const Ref<Vsprite>& panel);
+    // Adds the panel centred: on the title in the room below its picture, where it fits.
+    void showBelowTitle(const Ref<Vsprite>& panel);
+    // The players' item of the main menu: 1 to 4 in turn, for the next new round.
+    void switchPlayers();
+    // The practice screen: a hole chosen with the arrows; true to play it (in practiceHole).
+    bool choosePracticeHole();
+    // The records file beside the settings file: read at setup, written after every hole.
+    void loadRecords();
+    void saveRecords();
 
     // Helpers of the hole setup, the shot, the flight and the map view.
     // One key of the aiming loop; false when it left aiming. A key the loop ends on becomes 0.
@@ -205,12 +238,14 @@ class Golf : public Viewport {
     int32_t mapOffsetX = 0;
     int32_t mapOffsetY = 0;
     std::atomic<Fixed> minMapScale{0};
-    int32_t totalStrokes = 0;
-    Ref<Vsprite> scorePanel;
-    Ref<Vtext> holeResultText;
-    Ref<Vtext> strokesField;
-    Ref<Vtext> totalField;
-    Ref<Vtext> scoreTitle;
+    // The round so far and the records of every round: the one place these facts are kept.
+    Scorecard card;
+    Records records;
+    ScorePanel scorePanel;
+    int32_t playersChosen = 1;  // for the next new round
+    Ref<Vsprite> playersItem;
+    int32_t practiceHole = -1;  // the hole being practised, -1 in a round
+    RoundPanels roundPanels;
     Ref<Vsprite> soundItem;
     uint8_t muted = 0;
     int32_t strokes = 0;

@@ -131,7 +131,7 @@ void Golf::wipeAcross() {
 
 void Golf::startHole() {
     // The round against par counts the holes finished before this one.
-    hud.showHole(holeIndex + 1, totalStrokes - kPar * holeIndex);
+    hud.showHole(holeIndex + 1, practiceHole >= 0 ? 0 : strokesOverPar(card, currentPlayer()));
     hud.showResult(nullptr);
     strokes = 0;
     state = GameState::kAiming;

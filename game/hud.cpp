@@ -77,6 +77,12 @@ void Hud::layout() {
     resultPanel->setPosition(0, panel->getHeight() + kResultGap);
 }
 
+int32_t Hud::bottom() const {
+    int32_t y = (root->getY() >> 15) + panel->getHeight();
+    if (resultPanel->hasParent()) y += kResultGap + resultPanel->getHeight();
+    return y;
+}
+
 void Hud::showHole(int32_t hole, int32_t strokesOverPar) {
     holeLabel->setNumber(hole);
     parLabel->setText(toParText(strokesOverPar));
@@ -134,11 +140,20 @@ void Golf::showPanel(Ref<Vsprite> panel) {
     appendChild(panel);
     hud.root->removeFromParent();
     appendChild(hud.root);
+    // In a round of several the player is named below the HUD.
+    Ref<Vtext> playerLabel = roundPanels.playerLabel;
+    if (playerLabel) playerLabel->removeFromParent();
+    if (playerLabel && card.players > 1 && practiceHole < 0) {
+        playerLabel->setText(playerName(card.turn));
+        playerLabel->setPosition(2, hud.bottom() + 2);
+        appendChild(playerLabel);
+    }
 }
 
 void Golf::hidePanel(Ref<Vsprite> panel) {
     if (panel) panel->removeFromParent();
     if (hud.root) hud.root->removeFromParent();
+    if (roundPanels.playerLabel) roundPanels.playerLabel->removeFromParent();
 }
 
 namespace {

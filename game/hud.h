@@ -38,6 +38,8 @@ class Hud {
     // Places the panel's parts inside the group: the score at the right of the hole line, the
     // wind arrow beside the wind line, the result line beneath the panel.
     void layout();
+    // The first view row below the HUD, below the result line while that is shown.
+    int32_t bottom() const;
 
     // The group sprite the game shows and hides (at (2, 2) of the view) and its parts.
     Ref<Vsprite> root;

@@ -1,4 +1,6 @@
 // The end of a hole: the score against par 3, the announcement, and moving on.
+#include <bit>
+
 #include "game/golf.h"
 #include "game/rules.h"
 #include "game/tables.h"
@@ -6,28 +8,44 @@
 
 void Golf::finishHole() {
     state = GameState::kHoleOver;
-    scoreTitle->setText(lit(holeTitle(strokes, holeIndex)));
-    scoreTitle->setPosition((scorePanel->getWidth() - scoreTitle->getWidth()) >> 1, 0);
-
-    Ref<StringBuffer> line = make<StringBuffer>();
-    line->append(lit("Hole "))->append(holeIndex + 1);
-    if (strokes < kPar)
-        line->append(lit(": -"))->append(kPar - strokes);
-    else
-        line->append(lit(": +"))->append(strokes - kPar);
-    holeResultText->setText(line->toString());
-
-    strokesField->setNumber(strokes);
-    totalStrokes += strokes;
-    totalField->setNumber(totalStrokes);
-    addCentred(scorePanel);
+    HoleShown shown;
+    shown.holeIndex = holeIndex;
+    shown.strokes = strokes;
+    const int32_t player = currentPlayer();
+    RoundSummary summary;
+    const bool practising = practiceHole >= 0, alone = card.players == 1;
+    if (practising) {
+        // A practice hole goes on no card and into no record.
+        shown.total = strokes;
+    } else {
+        // Records are a golfer's own: rounds of one player only. Strokes that beat a hole's
+        // best ever are marked on the card.
+        int32_t hole = card.nextHole;
+        if (alone) {
+            if (beatsHoleBest(records, hole, strokes)) card.betterThanEver[0] |= 1u << hole;
+            records = recordHoleBest(records, hole, strokes);
+        }
+        card = recordHole(card, strokes);
+        shown.total = roundStrokes(card, player);
+        shown.gameOver = roundOver(card);
+        if (card.players > 1) shown.player = player;
+        if (shown.gameOver && alone) {
+            summary.total = roundStrokes(card, 0);
+            summary.overPar = strokesOverPar(card, 0);
+            summary.bestBefore = records.bestRound;
+            summary.betterHoles = std::popcount(card.betterThanEver[0]);
+            records = recordRound(records, summary.total);
+        }
+    }
+    scorePanel.showHole(shown, shown.gameOver && alone ? &summary : nullptr,
+                        shown.gameOver && !alone ? &card : nullptr);
+    addCentred(scorePanel.panel);
     repaint();
 
-    holeIndex += 1;
-    if (holeIndex == kHoleCount) {
-        holeIndex = 0;
-        totalStrokes = 0;
+    if (!practising) {
+        holeIndex = roundOver(card) ? 0 : card.nextHole;
+        saveSettings();
+        saveRecords();
     }
-    saveSettings();
     playSoundEffect(lit("music"));
 }

@@ -23,6 +23,10 @@ void Golf::fillMainMenu(Ref<Vmenu> menu) {
     figureItem = figure;
     menu->addItem(lit("Help"));
     menu->addItem(lit("About"));
+    // Before Exit, so that every older item keeps its place and Exit stays last.
+    menu->addItemWithKey(lit("Scorecard"), 'C');
+    playersItem = menu->addItem(lit("Players: 1"));
+    menu->addItemWithKey(lit("Practice"), 'T');
     menu->addItem(lit("Exit"));
 }
 
@@ -69,7 +73,8 @@ void Golf::runMainMenu() {
         if (!view) showLoading();
         // Called up over a hole, the menu offers the way back: Enter must not start a new game
         // and lose the round.
-        if (view->hasParent()) mainMenu->selectByKey('R');
+        // Over a practice hole, Enter goes back to practice; over a round's hole, to the round.
+        if (view->hasParent()) mainMenu->selectByKey(practiceHole >= 0 ? 'T' : 'R');
         // In columns when finger-tall rows do not fit below the title.
         mainMenu->fitHeight(getHeight() - 8 - screenBottom(titlePicture));
         addCentred(mainMenu);
@@ -79,20 +84,39 @@ void Golf::runMainMenu() {
     int32_t k = menuKey(mainMenu, nextKey());
     switch (k) {
         case 'N':
+            if (roundUnderWay() && !confirmNewGame()) break;
             state = GameState::kHoleStart;
+            card = newRound(playersChosen);
+            practiceHole = -1;
             holeIndex = 0;
-            totalStrokes = 0;
             startPlaying();
             break;
         case 'R':
-            if (view && view->hasParent()) {
+            if (view && view->hasParent() && practiceHole < 0) {
                 state = GameState::kAiming;
             } else {
-                holeIndex = std::min(getSetting(SettingsRecord::kHoleOffset), kHoleCount - 1);
-                totalStrokes = getSetting(SettingsRecord::kTotalOffset);
+                // The card as saved (a practice hole is left); a finished round's card gives
+                // way to a new round.
+                practiceHole = -1;
+                if (roundOver(card)) card = newRound(playersChosen);
+                holeIndex = card.nextHole;
                 state = GameState::kHoleStart;
             }
             startPlaying();
+            break;
+        case 'P':
+            switchPlayers();
+            break;
+        case 'T':
+            if (choosePracticeHole()) {
+                holeIndex = practiceHole;
+                state = GameState::kHoleStart;
+                startPlaying();
+            }
+            break;
+        case 'C':
+            removeChild(mainMenu);
+            showCard();
             break;
         case 'S':
             setSound(muted);
@@ -108,7 +132,10 @@ void Golf::runMainMenu() {
             break;
         case 'E':
         case GameKey::kEscape:
-            if (display) display->exitProcess(0);
+            if (display && display->canExit())
+                display->exitProcess(0);
+            else
+                returnToTitle();
             break;
         default:
             break;
@@ -238,4 +265,132 @@ void Golf::showHelp() {
     removeChild(bar);
     bar->removeAllChildren();  // children hold their parent: unlinked, the bar and they go
     if (titlePicture) addChild(titlePicture);
+}
+
+bool Golf::roundUnderWay() {
+    return roundInProgress(card) || (view && view->hasParent() && practiceHole < 0);
+}
+
+int32_t Golf::currentPlayer() {
+    return practiceHole >= 0 ? 0 : card.turn;
+}
+
+int32_t Golf::playerFigure() {
+    int32_t other =
+        golferBaseFrame == Picture::kMaleGolfer ? Picture::kFemaleGolfer : Picture::kMaleGolfer;
+    return currentPlayer() % 2 == 0 ? golferBaseFrame : other;
+}
+
+void Golf::switchPlayers() {
+    playersChosen = playersChosen % kMaxPlayers + 1;
+    Ref<StringBuffer> text = make<StringBuffer>();
+    text->append(lit("Players: "))->append(playersChosen);
+    staticRef<Vtext>(playersItem)->setText(text->toString());
+}
+
+void Golf::showHandOver() {
+    roundPanels.buildHandOver(card.turn, holeIndex, getWidth() - 8);
+    addCentred(roundPanels.handOverPanel);
+    flushKeys();
+    waitForKey(roundPanels.handOverPanel);
+}
+
+void Golf::showBelowTitle(const Ref<Vsprite>& panel) {
+    addCentred(panel);
+    // On the title, below the picture where there is room, as the menu is.
+    int32_t top = screenBottom(titlePicture);
+    if (titlePicture && panel->getHeight() <= getHeight() - 8 - top)
+        panel->centreIn(0, top, getWidth(), getHeight() - 8);
+}
+
+void Golf::waitForKey(const Ref<Vsprite>& panel) {
+    repaint();
+    while (!actionKeyPressed()) {
+        waitFrame(kFrameMs);
+        if (!isRunning() || applyPendingResize()) break;
+    }
+    clearStylus();
+    removeChild(panel);
+    repaint();
+}
+
+bool Golf::choosePracticeHole() {
+    removeChild(mainMenu);
+    int32_t hole = std::max(practiceHole, int32_t(0));
+    auto show = [&] { roundPanels.practiceText->setText(practiceLine(hole)); };
+    show();
+    showBelowTitle(roundPanels.practicePanel);
+    repaint();
+    int32_t answer = 0;
+    while (isRunning() && !applyPendingResize()) {
+        int32_t k = nextKey();
+        if (k == GameKey::kLeft || k == GameKey::kDown || k == '4' || k == '8') {
+            hole = (hole + kHoleCount - 1) % kHoleCount, show();
+        } else if (k == GameKey::kRight || k == GameKey::kUp || k == '6' || k == '2') {
+            hole = (hole + 1) % kHoleCount, show();
+        } else if (k == GameKey::kEscape || k == '9' || k == GameKey::kAction || k == '5' ||
+                   k == GameKey::kLineFeed) {
+            answer = k;
+            break;
+        } else if (k == GameKey::kNone) {
+            repaint();
+            waitFrame(kFrameMs);
+        }
+    }
+    clearStylus();
+    removeChild(roundPanels.practicePanel);
+    repaint();
+    if (answer != GameKey::kAction && answer != '5' && answer != GameKey::kLineFeed) return false;
+    practiceHole = hole;
+    return true;
+}
+
+void Golf::showCard() {
+    Ref<Vsprite> shown = makeCardPanel(card);
+    if (shown->getWidth() > getWidth() || shown->getHeight() > getHeight()) {
+        // The card of several players in the small screens' font where the own one is too big.
+        Ref<Vfont> own = defaultFont();
+        shown->removeAllChildren();
+        setDefaultFont(roundPanels.smallFont());
+        shown = makeCardPanel(card);
+        setDefaultFont(own);
+    }
+    showBelowTitle(shown);
+    waitForKey(shown);
+    shown->removeAllChildren();  // children hold their parent: apart, the card is freed
+}
+
+bool Golf::confirmNewGame() {
+    // Keeping the round is what the action key does unless the player moves to "New game".
+    removeChild(mainMenu);
+    roundPanels.question->selectIndex(0);
+    showBelowTitle(roundPanels.questionPanel);
+    repaint();
+    int32_t answer = 0;
+    while (isRunning() && !applyPendingResize()) {
+        int32_t k = menuKey(roundPanels.question, nextKey());
+        if (k == 'K' || k == 'N' || k == GameKey::kEscape || k == '9') {
+            answer = k;
+            break;
+        }
+        if (k == GameKey::kNone) {
+            repaint();
+            waitFrame(kFrameMs);
+        }
+    }
+    removeChild(roundPanels.questionPanel);
+    repaint();
+    return answer == 'N';
+}
+
+void Golf::returnToTitle() {
+    // The hole being played is given up; the card keeps the round from its last hole.
+    removeChild(mainMenu);
+    if (titlePicture) return;
+    practiceHole = -1;
+    if (view && view->hasParent()) {
+        removeChild(map);
+        removeChild(view);
+    }
+    state = GameState::kTitle;
 }

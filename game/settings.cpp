@@ -18,8 +18,8 @@ void Golf::putSetting(int32_t offset, int32_t value) {
 
 void Golf::saveSettings() {
     using namespace SettingsRecord;
-    putSetting(kHoleOffset, holeIndex);
-    putSetting(kTotalOffset, totalStrokes);
+    putSetting(kHoleOffset, settingsHole(card));
+    putSetting(kTotalOffset, settingsTotal(card));
     putSetting(kFlagsOffset, (muted ? kMutedFlag : 0) +
                                  (golferBaseFrame == Picture::kFemaleGolfer ? kFemaleFlag : 0));
     // A failed write keeps the old file whole (the display writes a new file and renames it).

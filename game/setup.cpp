@@ -11,7 +11,7 @@
 
 namespace {
 const char* fontFileFor(int32_t width, int32_t height) {
-    if (height <= 160 || width <= 176) return "f10.bin";
+    if (height <= 160 || width <= 176) return Golf::kSmallFontFile;
     if (width < 320 && height < 320) return "f13.bin";
     return "f16.bin";
 }
@@ -22,9 +22,6 @@ Ref<Vmenu> menuWith(std::initializer_list<const char*> items) {
     return menu;
 }
 
-Ref<Vtext> asText(const Ref<Vsprite>& sprite) {
-    return staticRef<Vtext>(sprite);
-}
 }  // namespace
 
 void Golf::setupGame() {
@@ -41,8 +38,8 @@ void Golf::setupGame() {
     }
     // The saved game is the progress from the start: switching the sound or the figure before
     // "Resume game" saves the record, and must not overwrite the saved hole and total.
-    holeIndex = std::min(getSetting(kHoleOffset), kHoleCount - 1);
-    totalStrokes = getSetting(kTotalOffset);
+    loadRecords();
+    holeIndex = settingsHole(card);
 
     Ref<Vfont> font = make<Vfont>();
     font->load(lit(fontFileFor(getWidth(), getHeight())));
@@ -58,12 +55,7 @@ void Golf::setupGame() {
     clubMenu = make<Vmenu>();
     for (const Ref<String>& label : clubLabels) clubMenu->addItem(label);
 
-    scorePanel = make<Vsprite>();
-    scorePanel->setFillColor(kPanelColour);
-    scoreTitle = asText(scorePanel->addTextBelow(lit("Score")));
-    holeResultText = asText(scorePanel->addTextBelow(lit("Hole 1: +000")));
-    strokesField = asText(scorePanel->addFieldBelow(lit("Strokes: "), 3));
-    totalField = asText(scorePanel->addFieldBelow(lit("Score: "), 4));
+    roundPanels.build(kPanelColour);
 
     hud.build(smallScreen, kPanelColour);
     updateWind();

@@ -184,7 +184,7 @@ void Golf::selectClub(int32_t index) {
 
 void Golf::showStance() {
     if (!golfer) return;
-    golfer->setFrame(golferBaseFrame +
+    golfer->setFrame(playerFigure() +
                      (club == kPutter ? GolferFrame::kPutterStance : GolferFrame::kStance));
 }
 

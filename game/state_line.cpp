@@ -15,7 +15,7 @@ Ref<String> Golf::stateSummary() {
     line->append(lit("state="))->append(int32_t(state));
     field(line, "hole=", holeIndex + 1);
     field(line, "strokes=", strokes);
-    field(line, "total=", totalStrokes);
+    field(line, "total=", settingsTotal(card));
     field(line, "club=", club);
     field(line, "power=", power);
     field(line, "wind=", (windStrength + 0x4000) >> 15);

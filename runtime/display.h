@@ -26,4 +26,7 @@ class Vdisplay : public Object {
                          int32_t y0, int32_t x1, int32_t y1) = 0;
     // Ends the process with `status` (the menu's Exit command, on the game thread).
     virtual void exitProcess(int32_t status) = 0;
+    // Whether the program may end itself; a page cannot close its browser tab, so Exit there
+    // goes back to the title.
+    virtual bool canExit() { return true; }
 };

@@ -14,7 +14,8 @@ namespace {
 const char kUsage[] =
     "usage: greenhopmob [--size WxH] [--scale N] [--fullscreen] [--platform PocketPC|Smartphone]\n"
     "       greenhopmob --headless --script FILE [--size WxH] [--touch] [--out DIR]\n"
-    "       greenhopmob --headless --autoplay [--holes N] [--size WxH]\n"
+    "       greenhopmob --headless --autoplay [--holes N] [--players N] [--practice H]\n"
+    "                   [--size WxH]\n"
     "\n"
     "  --size WxH       window size in screen pixels (default 480x640; 480 or more wide\n"
     "                   shows every game pixel as 2x2 screen pixels)\n"
@@ -27,6 +28,8 @@ const char kUsage[] =
     "  --out DIR        folder for screenshots (default: the current folder)\n"
     "  --autoplay       a computer player plays the course\n"
     "  --holes N        holes for the autoplayer to finish (1 to 18, default 18)\n"
+    "  --players N      the autoplayer plays a round for N players (1 to 4, default 1)\n"
+    "  --practice H     the autoplayer practises hole H (1 to 18) --holes times (default 1)\n"
     "  --threads N      threads that render the terrain (1 to 8; default: the cores\n"
     "                   available, at most 8)\n"
     "  -h, --help       this text\n"
@@ -68,6 +71,7 @@ bool parseSize(const std::string& text, int32_t& width, int32_t& height) {
 
 bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
     exitStatus = 2;
+    bool holesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -119,6 +123,15 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
         } else if (!std::strcmp(arg, "--holes")) {
             if (!needValue()) return false;
             if (!parseNumber(value, 1, 18, options.holes)) return fail("bad hole count: ", value);
+            holesGiven = true;
+        } else if (!std::strcmp(arg, "--players")) {
+            if (!needValue()) return false;
+            if (!parseNumber(value, 1, 4, options.players))
+                return fail("bad player count (1 to 4): ", value);
+        } else if (!std::strcmp(arg, "--practice")) {
+            if (!needValue()) return false;
+            if (!parseNumber(value, 1, 18, options.practice))
+                return fail("bad practice hole (1 to 18): ", value);
         } else if (!std::strcmp(arg, "--threads")) {
             if (!needValue()) return false;
             if (!parseNumber(value, 1, kMostRenderThreads, options.threads))
@@ -129,6 +142,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
     }
     if (options.headless && options.script.empty() && !options.autoplay)
         return fail("--headless needs --script FILE or --autoplay", "");
+    // A practice hole is played once unless --holes says how often.
+    if (options.practice > 0 && !holesGiven) options.holes = 1;
     if (!options.headless && (!options.script.empty() || options.autoplay))
         return fail("--script and --autoplay need --headless", "");
     if (options.autoplay && !options.script.empty())

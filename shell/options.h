@@ -13,6 +13,8 @@ struct Options {
     int32_t width = 480;    // window size in screen pixels
     int32_t height = 640;
     int32_t holes = 18;        // --holes for the autoplayer
+    int32_t players = 1;       // --players N (1 to 4): the autoplayer's round for N players
+    int32_t practice = 0;      // --practice H (1 to 18): the autoplayer practises hole H
     std::string script;        // --script FILE (headless)
     std::string outDir = ".";  // --out DIR (headless screenshots)
     bool sizeGiven = false;    // --size was on the command line

@@ -208,7 +208,8 @@ class ScriptDriver : public Driver {
 // Feeds the autoplayer's key presses through the same message rules as the window.
 class AutoplayDriver : public Driver, public AutoplayInput {
   public:
-    AutoplayDriver(int32_t holes, int32_t start) : player_(holes), start_(start) {}
+    AutoplayDriver(const Options& options, int32_t start)
+        : player_(options.holes, options.players, options.practice), start_(start) {}
 
     void advance(int32_t now, int32_t) override {
         // A fair player finishes 18 holes well inside two hours of game time.
@@ -261,7 +262,7 @@ int runHeadless(const Options& options) {
     auto* display = new HeadlessDisplay(options.pocketPC);
     std::unique_ptr<Driver> driver;
     if (options.autoplay)
-        driver = std::make_unique<AutoplayDriver>(options.holes, start);
+        driver = std::make_unique<AutoplayDriver>(options, start);
     else
         driver = std::make_unique<ScriptDriver>(std::move(text), std::move(commands), display,
                                                 options.outDir, start);

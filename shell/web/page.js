@@ -12,7 +12,7 @@ const greenhopPage = (() => {
   const benchBox = document.getElementById('bench');
   const context = canvas.getContext('2d', { alpha: false });
   const programFolder = '/greenhop/';
-  const storedFiles = ['greenhop'];  // the settings and progress file
+  const storedFiles = ['greenhop', 'greenhop-records'];  // settings and progress, the card
   const page = { firstPaintMs: -1, failed: '', finished: false, running: false, soundsPlayed: [] };
 
   function fail(text) {

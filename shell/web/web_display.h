@@ -19,6 +19,8 @@ class WebDisplay : public ShellDisplay {
     void present(const int32_t* frame, int32_t width, int32_t height, int32_t x0, int32_t y0,
                  int32_t x1, int32_t y1) override;
     void exitProcess(int32_t status) override;
+    // A page cannot close its tab: the menu's Exit and Escape go back to the title.
+    bool canExit() override { return false; }
 
     // Puts the part of the picture that changed since the last call on the canvas. The game
     // runs on the page's thread, so this is called whenever it is about to yield to the page.

@@ -209,3 +209,42 @@ TEST(HeadlessGame, FigureAndSoundSwitchesWriteTheFlags) {
     EXPECT_EQ(field(states[0], "muted"), "1");
     EXPECT_EQ(field(states[0], "figure"), "female");
 }
+
+// The computer player's round for two players: every hole by each in turn, each one's total,
+// and a records file whose card holds both rows; then a practice hole played twice, which
+// leaves both files as they were.
+TEST(HeadlessGame, AutoplayerPlaysARoundOfTwoAndPractisesAHole) {
+    Sandbox box;
+    Outcome round = box.run("--headless --autoplay --players 2 --holes 2");
+    ASSERT_EQ(round.status, 0) << round.output;
+    std::vector<std::string> turns;
+    int totals[2] = {-1, -1}, sums[2] = {0, 0};
+    for (const std::string& line : round.lines()) {
+        int player = 0, hole = 0, s = 0;
+        if (std::sscanf(line.c_str(), "player %d hole %d strokes %d", &player, &hole, &s) == 3) {
+            turns.push_back(std::to_string(player) + "/" + std::to_string(hole));
+            sums[player - 1] += s;
+        }
+        if (std::sscanf(line.c_str(), "player %d total %d", &player, &s) == 2)
+            totals[player - 1] = s;
+    }
+    EXPECT_EQ(turns, (std::vector<std::string>{"1/1", "2/1", "1/2", "2/2"})) << round.output;
+    EXPECT_EQ(totals[0], sums[0]);
+    EXPECT_EQ(totals[1], sums[1]);
+    std::vector<uint8_t> settings = box.file("greenhop"), records = box.file("greenhop-records");
+    ASSERT_EQ(settings.size(), 10u);
+    EXPECT_EQ(settings[0], 2);  // player 1's next hole, as the settings file always kept
+    EXPECT_EQ(settings[2], sums[0]);
+    ASSERT_EQ(records.size(), 212u);
+    EXPECT_EQ(records[5], 2);  // players
+    EXPECT_EQ(records[6], 2);  // the next hole
+
+    Outcome practice = box.run("--headless --autoplay --practice 7 --holes 2");
+    ASSERT_EQ(practice.status, 0) << practice.output;
+    std::vector<std::string> holes;
+    for (const std::string& line : practice.lines())
+        if (line.rfind("hole ", 0) == 0) holes.push_back(line.substr(0, 7));
+    EXPECT_EQ(holes, (std::vector<std::string>{"hole 7 ", "hole 7 "})) << practice.output;
+    EXPECT_EQ(box.file("greenhop"), settings);
+    EXPECT_EQ(box.file("greenhop-records"), records);
+}

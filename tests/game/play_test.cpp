@@ -19,34 +19,6 @@ namespace {
 // The power meter's rise in one frame of the main loop.
 constexpr int32_t kFrameRise = kMeterRisePerMs * kFrameMs;
 
-bool inMenu(Golf& g) {
-    return g.state == GameState::kMainMenu && g.mainMenu->hasParent();
-}
-
-// Aiming and reading keys: a hole start drops the keys pressed while it is laid out, and the
-// legend is shown just before that.
-bool aimingReady(Golf& g) {
-    return g.state == GameState::kAiming && g.aimLegend->hasParent() && g.queuedKeys() == 0;
-}
-
-// Presses `key` in the main menu once it shows; true once the game is ready for a shot.
-bool startFromMenu(GameRun& run, int32_t key) {
-    if (inMenu(run.game())) run.pressWhenIdle(key);
-    return aimingReady(run.game());
-}
-
-std::string textOf(const Ref<Vtext>& t) {
-    return t && t->getText() ? t->getText()->text() : "";
-}
-
-std::vector<uint8_t> settingsRecord(int32_t hole, int32_t total, int32_t flags = 0) {
-    return {uint8_t(hole),  uint8_t(hole >> 8),
-            uint8_t(total), uint8_t(total >> 8),
-            uint8_t(flags), 0,
-            0xAA,           0xBB,
-            0xCC,           0xDD};
-}
-
 // Index of the first sound named `name` at or after `from`; -1 when there is none.
 int32_t soundAt(const GameRun& run, const std::string& name, int32_t from = 0) {
     const auto& s = run.sounds();
@@ -271,57 +243,18 @@ TEST(GamePlay, FullSwingSoundsSwingBeforeHitAndPuttOnlyHit) {
     }
 }
 
-namespace {
-// Walks from the ball towards the pin until the ground is water; that point, or none.
-bool firstWaterOnLine(Golf& g, Fixed& wx, Fixed& wz) {
-    Fixed bx = g.ball->getWorldX(), bz = g.ball->getWorldZ();
-    for (int32_t i = 0; i <= 400; ++i) {
-        Fixed x = Fixed(bx + (int64_t(g.pin->getWorldX()) - bx) * i / 400);
-        Fixed z = Fixed(bz + (int64_t(g.pin->getWorldZ()) - bz) * i / 400);
-        if (g.terrain->textureAt(x, z) == 3) {
-            wx = x;
-            wz = z;
-            return true;
-        }
-    }
-    return false;
-}
-}  // namespace
-
 TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
     GameRun run(settingsRecord(1, 0));
-    int32_t phase = 0;
-    Fixed lieX = 0, lieZ = 0;
+    WaterPutt putt;
     bool sank = false, shadowHidden = false;
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
-        switch (phase) {
-            case 0: {
+        switch (putt.phase) {
+            case WaterPutt::kNotStarted:
                 if (!startFromMenu(r, 'R')) return true;
-                Fixed wx = 0, wz = 0;
-                if (!firstWaterOnLine(g, wx, wz)) return false;
-                // Six units short of the water, on the line to the pin.
-                int64_t dx = int64_t(g.pin->getWorldX()) - g.ball->getWorldX();
-                int64_t dz = int64_t(g.pin->getWorldZ()) - g.ball->getWorldZ();
-                int64_t length = fixedSqrt((dx * dx + dz * dz) >> 15);
-                lieX = Fixed(wx - dx * toFixed(6) / length);
-                lieZ = Fixed(wz - dz * toFixed(6) / length);
-                g.ball->setWorldPosition(lieX, g.terrain->heightAt(lieX, lieZ), lieZ);
-                g.prepareShot();
-                r.press('1');
-                phase = 1;
-                return true;
-            }
-            case 1:
-                if (g.clubMenu->hasParent())
-                    r.pressWhenIdle('*');
-                else if (g.club == kPutter && aimingReady(g))
-                    r.press(GameKey::kAction), phase = 2;
-                return true;
-            case 2:
-                if (g.state == GameState::kPowerMeter && g.power >= 60 * kFrameRise)
-                    r.pressWhenIdle(5), phase = 3;
-                return true;
+                return putt.step(r);
+            case WaterPutt::kSettingUp:
+                return putt.step(r);
             default:
                 if (g.state == GameState::kWater) {
                     sank = true;
@@ -335,9 +268,9 @@ TEST(GamePlay, WaterCostsAStrokeAndReplaysFromTheLastLie) {
     EXPECT_TRUE(shadowHidden);
     EXPECT_GE(soundAt(run, "water"), 0);
     EXPECT_EQ(g.strokes, 2);
-    EXPECT_EQ(g.ball->getWorldX(), lieX);
-    EXPECT_EQ(g.ball->getWorldZ(), lieZ);
-    EXPECT_EQ(g.golfer->getWorldX(), lieX);
+    EXPECT_EQ(g.ball->getWorldX(), putt.lieX);
+    EXPECT_EQ(g.ball->getWorldZ(), putt.lieZ);
+    EXPECT_EQ(g.golfer->getWorldX(), putt.lieX);
     EXPECT_TRUE(g.view->hasParent());
     EXPECT_FALSE(g.map->hasParent());
 }
@@ -401,12 +334,12 @@ TEST(GamePlay, HoleOutScoresAgainstParAndStartsTheNextHole) {
     run.play(240, 320, [&](GameRun& r) {
         Golf& g = r.game();
         if (g.state == GameState::kHoleOver && title.empty()) {
-            title = textOf(g.scoreTitle);
-            line = textOf(g.holeResultText);
+            title = textOf(g.scorePanel.title);
+            line = textOf(g.scorePanel.holeResult);
             strokes = g.strokes;
-            strokesShown = g.strokesField->getFieldChar(0) - '0';
-            totalShown = g.totalField->getFieldChar(0) - '0';
-            panelShown = g.scorePanel->hasParent();
+            strokesShown = g.scorePanel.strokesField->getFieldChar(0) - '0';
+            totalShown = g.scorePanel.totalField->getFieldChar(0) - '0';
+            panelShown = g.scorePanel.panel->hasParent();
             incup = soundAt(r, "incup");
             music = incup >= 0 ? soundAt(r, "music", incup) : -1;
         }
@@ -427,8 +360,8 @@ TEST(GamePlay, HoleOutScoresAgainstParAndStartsTheNextHole) {
     EXPECT_GE(incup, 0);
     EXPECT_GT(music, incup);
     EXPECT_EQ(g.holeIndex, 1);
-    EXPECT_EQ(g.totalStrokes, strokes);
-    EXPECT_FALSE(g.scorePanel->hasParent());
+    EXPECT_EQ(roundStrokes(g.card, 0), strokes);
+    EXPECT_FALSE(g.scorePanel.panel->hasParent());
     EXPECT_EQ(g.ball->getWorldX(), toFixed(255));
     EXPECT_EQ(g.ball->getWorldZ(), toFixed(148));
 }
@@ -468,7 +401,7 @@ TEST(GamePlay, ResumeStartsTheSavedHoleWithTheSavedTotal) {
     run.play(240, 320, [](GameRun& r) { return !startFromMenu(r, 'R'); });
     Golf& g = run.game();
     EXPECT_EQ(g.holeIndex, 5);
-    EXPECT_EQ(g.totalStrokes, 20);
+    EXPECT_EQ(roundStrokes(g.card, 0), 20);
     EXPECT_EQ(g.hud.holeLabel->getFieldChar(0), '6');
     EXPECT_EQ(g.ball->getWorldX(), toFixed(376));
     EXPECT_STREQ(g.courseName->text(), "holes_4-6");
@@ -889,7 +822,7 @@ TEST(GamePlay, RandomKeysTapsAndResizesNeverBreakTheGame) {
     // The run went through aiming, the meter, a swing and a flight at least.
     for (GameState s : {GameState::kAiming, GameState::kPowerMeter, GameState::kFlight})
         EXPECT_TRUE(states & (1 << int32_t(s))) << int32_t(s);
-    EXPECT_GT(g.strokes + g.totalStrokes, 0);
+    EXPECT_GT(g.strokes + roundStrokes(g.card, 0), 0);
 }
 
 TEST(GamePlay, BackFromTheMapTheLegendOffersTheSwingAgain) {
@@ -941,7 +874,7 @@ TEST(GamePlay, SettingsSwitchBeforeResumeKeepsTheSavedGame) {
     });
     EXPECT_EQ(saved, (std::vector<uint8_t>{4, 0, 12, 0, 1, 0, 0xDE, 0xAD, 0xBE, 0xEF}));
     EXPECT_EQ(run.game().holeIndex, 4);
-    EXPECT_EQ(run.game().totalStrokes, 12);
+    EXPECT_EQ(roundStrokes(run.game().card, 0), 12);
 }
 
 // The HUD arrow shows the wind as the player sees it: up is the camera's heading in the terrain

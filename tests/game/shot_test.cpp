@@ -74,13 +74,9 @@ class BareGame : public ::testing::Test {
         useCourse(2, 9830, 2048);
         g->view = make<Vterrain>(240, 320, true);
         g->view->terrain = g->terrain;
-        for (Ref<Vsprite>* s : {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin,
-                                &g->golfer, &g->map, &g->scorePanel})
+        for (Ref<Vsprite>* s :
+             {&g->ball, &g->shadow, &g->mapBall, &g->mapShadow, &g->pin, &g->golfer, &g->map})
             *s = make<Vsprite>();
-        for (Ref<Vtext>* t : {&g->scoreTitle, &g->holeResultText, &g->strokesField, &g->totalField})
-            *t = make<Vtext>(lit(""));
-        g->strokesField->setFieldWidth(3);
-        g->totalField->setFieldWidth(4);
         g->hud.build(false, Golf::kPanelColour);
         g->meter.build();
         g->aimLegend = make<Vmenu>();

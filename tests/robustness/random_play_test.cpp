@@ -312,7 +312,8 @@ class RandomPlay : public ::testing::Test {
         // Kept for replaying a failure: the script and the settings file it started with.
         writeBytes(folder_.file("greenhop.at-start"), start_);
         std::set<std::string> filesBefore = fileNames(folder_.path());
-        filesBefore.insert("greenhop");  // the one file the game may make
+        // The files the game may make: the settings and the records.
+        filesBefore.insert({"greenhop", "greenhop-records"});
         GameRun run = runGame(folder_.game(), args, script, 120000,
                               [this] { checkSettings("while running: "); });
         EXPECT_FALSE(run.timedOut) << "the game stopped answering";
@@ -320,7 +321,7 @@ class RandomPlay : public ::testing::Test {
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         checkSettings("after the run: ");
         std::set<std::string> filesAfter = fileNames(folder_.path());
-        filesAfter.insert("greenhop");
+        filesAfter.insert({"greenhop", "greenhop-records"});
         EXPECT_EQ(filesAfter, filesBefore) << "a temporary file was left";
 
         std::vector<StateLine> lines = stateLines(run.out);

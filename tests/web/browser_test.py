@@ -4,7 +4,7 @@
 
 desktop: the title screen with its menu matches the headless game's picture; real key events
 move the menu highlight (matching the headless game again); switching the sound off survives a
-reload; Enter starts hole 1, and every picture decoded for it matches the native decoder's;
+reload, and so does the card of a finished round; Enter starts hole 1, and every picture decoded for it matches the native decoder's;
 a viewport resize changes the game's size. Served cross-origin isolated, the page renders on
 4 threads, and its terrain pictures at eight headings are those of the one-thread page (served
 without isolation) to the last pixel.
@@ -19,6 +19,7 @@ build's service worker replaces the old cache; with the server gone a reload sta
 and plays a whole hole; nothing is written to the console as an error all along.
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -48,6 +49,25 @@ def headless_shots(game, size, script_lines, platform='Smartphone', touch=False)
                        check=True, stdout=subprocess.DEVNULL)
         return {name: read_png(open(os.path.join(folder, name), 'rb').read())
                 for name in os.listdir(folder) if name.endswith('.png')}
+
+
+def finished_round_card(game, size):
+    """A round the native game's computer player has finished: its records file, and the card
+    it shows from the main menu. A copy of the game in a folder of its own keeps its files there
+    and reads its data beside the original."""
+    with tempfile.TemporaryDirectory(prefix='greenhop-card-') as folder:
+        copy = os.path.join(folder, 'greenhopmob')
+        shutil.copy(game, copy)
+        env = dict(os.environ, GREENHOP_DATA=os.path.dirname(os.path.abspath(game)))
+        subprocess.run([copy, '--headless', '--autoplay'], check=True, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        script = os.path.join(folder, 'script.txt')
+        with open(script, 'w') as f:
+            f.write('wait 2500\nchar C\nwait 400\nshot card.png\n')
+        subprocess.run([copy, '--headless', '--size', size, '--script', script, '--out', folder],
+                       check=True, env=env, stdout=subprocess.DEVNULL)
+        records = open(os.path.join(folder, 'greenhop-records'), 'rb').read()
+        return records, read_png(open(os.path.join(folder, 'card.png'), 'rb').read())
 
 
 def compare_scaled(screen, game):
@@ -192,11 +212,21 @@ def desktop(server, game):
         check(len(stored) == 20 and stored[8:12] == '0100',
               f'local storage holds the 10 settings bytes with flags 01 00 ({stored!r})')
 
+        # The records of a finished round, kept like the settings, bring its card back.
+        records, card = finished_round_card(game, '480x640')
+        browser.evaluate(f"localStorage.setItem('greenhop/greenhop-records', '{records.hex()}')")
+
         browser.send('Page.reload')
         time.sleep(0.5)
         check(wait_for_menu(browser, muted=True), 'the menu comes up again after a reload')
         check(field(browser.evaluate('greenhopPage.stateLine()'), 'muted') == '1',
               'the sound stays off after a reload')
+        browser.key('C', 'KeyC', 67, 'C')
+        off, uneven = matches(browser, card)
+        check(off <= 0.005 and uneven == 0,
+              f'after a reload the menu\'s card is the stored round\'s ({off:.2%} off)')
+        key(browser, 'Return')
+        time.sleep(0.4)
 
         key(browser, 'Return')  # the highlight starts on "New game" again
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 hole=1 ')", 20),
