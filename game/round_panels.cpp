@@ -24,8 +24,9 @@ void RoundPanels::build(uint32_t panelColour) {
     practicePanel = make<Vsprite>();
     practicePanel->setFillColor(panelColour);
     practiceText = staticRef<Vtext>(practicePanel->addTextBelow(practiceLine(kHoleCount - 1)));
-    practicePanel->addTextBelow(lit("Arrows, 4, 6: hole"));
-    practicePanel->addTextBelow(lit("5 or tap: play"));
+    practicePanel->addTextBelow(lit("Arrows, 4, 6 or a tap"));
+    practicePanel->addTextBelow(lit("left, right: hole"));
+    practicePanel->addTextBelow(lit("5 or tap here: play"));
     practicePanel->addTextBelow(lit("9: back"));
 
     playerLabel = make<Vtext>(lit("Player 4"));

@@ -104,13 +104,6 @@ void addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t ma
 }
 }  // namespace
 
-Ref<String> parText(int32_t overPar) {
-    if (overPar == 0) return lit("E");
-    Ref<StringBuffer> text = make<StringBuffer>();
-    text->appendChar(overPar > 0 ? '+' : '-')->append(overPar > 0 ? overPar : -overPar);
-    return text->toString();
-}
-
 Ref<String> playerName(int32_t player) {
     Ref<StringBuffer> name = make<StringBuffer>();
     name->append(lit("Player "))->append(player + 1);
@@ -150,7 +143,7 @@ void ScorePanel::showHole(const HoleShown& hole, const RoundSummary* summary,
     if (summary) {
         Ref<StringBuffer> par = make<StringBuffer>();
         par->append(lit("Par "))->append(kPar * kHoleCount)->append(lit(": "));
-        par->append(parText(summary->overPar).get());
+        par->append(toParText(summary->overPar).get());
         panel->addTextBelow(par->toString());
         Ref<StringBuffer> best = make<StringBuffer>();
         if (summary->bestBefore == 0 || summary->total < summary->bestBefore)
@@ -176,7 +169,7 @@ void ScorePanel::showHole(const HoleShown& hole, const RoundSummary* summary,
             Ref<StringBuffer> line = make<StringBuffer>();
             line->append(place)->append(lit(". P"))->append(p + 1)->appendChar(' ');
             line->append(roundStrokes(*ranked, p))->append(lit(" ("));
-            line->append(parText(strokesOverPar(*ranked, p)).get())->appendChar(')');
+            line->append(toParText(strokesOverPar(*ranked, p)).get())->appendChar(')');
             panel->addTextBelow(line->toString());
         }
     }
@@ -208,7 +201,7 @@ Ref<Vsprite> makeCardPanel(const Scorecard& card) {
         Ref<StringBuffer> line = make<StringBuffer>();
         if (card.players > 1) line->appendChar('P')->append(p + 1)->appendChar(' ');
         line->append(lit("Total "))->append(roundStrokes(card, p))->append(lit(" ("));
-        line->append(parText(strokesOverPar(card, p)).get())->appendChar(')');
+        line->append(toParText(strokesOverPar(card, p)).get())->appendChar(')');
         panel->addTextBelow(line->toString());
         anyBetter = anyBetter || card.betterThanEver[size_t(p)] != 0;
     }

@@ -49,8 +49,6 @@ class ScorePanel {
     Ref<Vsprite> cardLine;
 };
 
-// The text of a score against par: "E", "+3", "-1".
-Ref<String> parText(int32_t overPar);
 // "Player 2".
 Ref<String> playerName(int32_t player);
 // The practice screen's hole: "Practice hole 7".

@@ -324,6 +324,13 @@ bool Golf::choosePracticeHole() {
     int32_t answer = 0;
     while (isRunning() && !applyPendingResize()) {
         int32_t k = nextKey();
+        StylusPoint tap = takeStylus();
+        // On a touch screen a tap left or right of the panel is the arrow of that side.
+        if (k == GameKey::kAction && !(tap == StylusPoint{})) {
+            const Rect& box = roundPanels.practicePanel->box;
+            if (tap.x < box.x0) k = GameKey::kLeft;
+            if (tap.x >= box.x1) k = GameKey::kRight;
+        }
         if (k == GameKey::kLeft || k == GameKey::kDown || k == '4' || k == '8') {
             hole = (hole + kHoleCount - 1) % kHoleCount, show();
         } else if (k == GameKey::kRight || k == GameKey::kUp || k == '6' || k == '2') {

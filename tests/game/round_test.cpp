@@ -479,7 +479,7 @@ TEST(Round, PracticeLeavesTheRoundAndTheRecordsAlone) {
     run.putFile(RecordsFile::kFileName, recordsFile(threes(4), before));
     const std::vector<uint8_t> settingsBefore = run.settingsFile();
     const std::vector<uint8_t> recordsBefore = run.fileBytes(RecordsFile::kFileName);
-    int32_t phase = 0, practised = 0;
+    int32_t phase = 0, practised = 0, tapsMade = 0;
     std::vector<int32_t> holesPractised;
     Scorecard cardDuring;
     run.play(240, 320, [&](GameRun& r) {
@@ -488,12 +488,23 @@ TEST(Round, PracticeLeavesTheRoundAndTheRecordsAlone) {
         if (phase == 0) {
             if (inMenu(g)) r.press('T');
             if (!g.roundPanels.practicePanel->hasParent()) return true;
+            // Hole 8 by keys and taps: a tap right of the panel is Right, one left of it Left,
+            // one on it plays.
             for (int32_t i = 0; i < 6; ++i) r.press(GameKey::kRight);
-            r.press(GameKey::kAction);
             phase = 1;
             return true;
         }
-        if (phase == 1) {
+        if (phase == 1) {  // one tap a frame: the game keeps one stylus point
+            const Rect& box = g.roundPanels.practicePanel->box;
+            const StylusPoint taps[] = {{box.x1 + 1, box.y0},
+                                        {box.x1 + 1, box.y0},
+                                        {box.x0 - 1, box.y0},
+                                        {(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}};
+            r.tap(taps[tapsMade].x, taps[tapsMade].y);
+            if (++tapsMade == 4) phase = 2;
+            return true;
+        }
+        if (phase == 2) {
             if (g.state == GameState::kHoleOver && holesPractised.size() == size_t(practised)) {
                 holesPractised.push_back(g.holeIndex);
                 cardDuring = g.card;
@@ -501,20 +512,20 @@ TEST(Round, PracticeLeavesTheRoundAndTheRecordsAlone) {
             }
             if (practised == 2 && aimingReady(g)) {
                 r.press(GameKey::kEscape);
-                phase = 2;
+                phase = 3;
                 return true;
             }
             if (g.state == GameState::kMainMenu) return true;
             return r.autoplay();
         }
-        if (phase == 2) {
-            if (inMenu(g)) r.press('R'), phase = 3;
+        if (phase == 3) {
+            if (inMenu(g)) r.press('R'), phase = 4;
             return true;
         }
         return !aimingReady(g);
     });
     Golf& g = run.game();
-    EXPECT_EQ(holesPractised, (std::vector<int32_t>{6, 6}));
+    EXPECT_EQ(holesPractised, (std::vector<int32_t>{7, 7}));
     EXPECT_EQ(cardDuring, threes(4));
     EXPECT_EQ(g.records, before);
     EXPECT_EQ(run.settingsFile(), settingsBefore);

@@ -4,7 +4,7 @@
 
 desktop: the title screen with its menu matches the headless game's picture; real key events
 move the menu highlight (matching the headless game again); switching the sound off survives a
-reload, and so does the card of a finished round; Enter starts hole 1, and every picture decoded for it matches the native decoder's;
+reload, and so does the card of a finished round; "N" starts hole 1, and every picture decoded for it matches the native decoder's;
 a viewport resize changes the game's size. Served cross-origin isolated, the page renders on
 4 threads, and its terrain pictures at eight headings are those of the one-thread page (served
 without isolation) to the last pixel.
@@ -225,12 +225,12 @@ def desktop(server, game):
         off, uneven = matches(browser, card)
         check(off <= 0.005 and uneven == 0,
               f'after a reload the menu\'s card is the stored round\'s ({off:.2%} off)')
-        key(browser, 'Return')
+        key(browser, 'Return')  # closes the card; the highlight stays on "Scorecard"
         time.sleep(0.4)
 
-        key(browser, 'Return')  # the highlight starts on "New game" again
+        browser.key('N', 'KeyN', 78, 'N')
         check(browser.wait_for("greenhopPage.stateLine().startsWith('state=6 hole=1 ')", 20),
-              f'Enter on "New game" starts hole 1 ({browser.evaluate("greenhopPage.stateLine()")})')
+              f'"N" for "New game" starts hole 1 ({browser.evaluate("greenhopPage.stateLine()")})')
 
         compared, differing = decoded_like_native(browser, game)
         check(compared >= 5 and differing == 0,
