@@ -65,8 +65,9 @@ void addNine(std::vector<Row>& rows, const Scorecard& card, int32_t first, const
 }
 
 // Lays the rows out as a grid in `panel` from its current height: the labels left-aligned, then
-// the holes in columns of one width and the sum, the numbers right-aligned.
-void addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t margin) {
+// the holes in columns of one width and the sum, the numbers right-aligned. Returns the band
+// behind the heading row.
+Ref<Vsprite> addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t margin) {
     Ref<Vfont> font = defaultFont();
     int32_t label = 0, hole = 0, sum = 0;
     for (const Row& row : rows)
@@ -100,7 +101,7 @@ void addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t ma
         y += lineHeight;
     }
     panel->setSize(std::max(panel->getWidth(), right), y);
-    band->setSize(panel->getWidth(), band->getHeight());
+    return band;
 }
 }  // namespace
 
@@ -197,11 +198,13 @@ Ref<Vsprite> makeCardPanel(const Scorecard& card) {
     Ref<Vsprite> panel = make<Vsprite>();
     panel->setFillColor(defaultPanelColor());
     Ref<Vsprite> heading = panel->addTextBelow(lit("Scorecard"));
-    // Each nine its own grid, so the front nine's one-digit holes take less room.
+    // Each nine its own grid, so the front nine's one-digit holes take less room; both heading
+    // bands run the card's whole width.
+    std::vector<Ref<Vsprite>> bands;
     for (int32_t first : {0, kNineHoles}) {
         std::vector<Row> rows;
         addNine(rows, card, first, first == 0 ? "Out" : "In");
-        addGrid(panel, rows, 2);
+        bands.push_back(addGrid(panel, rows, 2));
     }
     bool anyBetter = false;
     for (int32_t p = 0; p < card.players; ++p) {
@@ -215,5 +218,6 @@ Ref<Vsprite> makeCardPanel(const Scorecard& card) {
     if (anyBetter) asText(panel->addTextBelow(lit("Gold: best ever")))->setTextColor(kBetterColour);
     panel->addTextBelow(lit("Press a key / tap to go on"));
     heading->setPosition((panel->getWidth() - heading->getWidth()) >> 1, 0);
+    for (const Ref<Vsprite>& band : bands) band->setSize(panel->getWidth(), band->getHeight());
     return panel;
 }
