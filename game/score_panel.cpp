@@ -191,7 +191,10 @@ bool ScorePanel::cardLineHolds(int32_t x, int32_t y) const {
     const auto& box = cardLine->box;
     // The whole width of the panel counts, so a thumb need not find the words.
     const auto& whole = panel->box;
-    return x >= whole.x0 && x < whole.x1 && y >= box.y0 && y < box.y1;
+    // On a touch screen a menu row's height counts, up into the line above, so that the
+    // thumb's target is as tall as a menu row's while the panel still fits a low screen.
+    const int32_t extra = std::max(menuRowHeight() - (box.y1 - box.y0), int32_t(0));
+    return x >= whole.x0 && x < whole.x1 && y >= box.y0 - extra && y < box.y1;
 }
 
 Ref<Vsprite> makeCardPanel(const Scorecard& card) {
