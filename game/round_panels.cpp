@@ -33,7 +33,7 @@ void RoundPanels::build(uint32_t panelColour) {
     playerLabel->setFillColor(panelColour);
 }
 
-void RoundPanels::buildHandOver(int32_t player, int32_t holeIndex, int32_t width) {
+void RoundPanels::buildHandOver(int32_t player, int32_t holeIndex, int32_t width, int32_t height) {
     // Children hold their parent: the last hand-over is taken apart to be freed.
     if (handOverPanel) handOverPanel->removeAllChildren();
     handOverPanel = make<Vsprite>();
@@ -44,12 +44,21 @@ void RoundPanels::buildHandOver(int32_t player, int32_t holeIndex, int32_t width
     Ref<StringBuffer> hole = make<StringBuffer>();
     hole->append(lit("Hole "))->append(holeIndex + 1);
     handOverPanel->addTextBelowCentred(hole->toString());
-    handOverPanel->addTextBelowCentred(lit("Press a key / tap to go on"));
-    // As wide as the screen and a little taller than its lines, so that it cannot be missed.
-    handOverPanel->setSize(std::max(handOverPanel->getWidth(), width),
-                           handOverPanel->getHeight() + 4);
+    // The hint on two lines where one is wider than the screen (a phone upright).
+    Ref<String> hint = lit("Press a key / tap to go on");
+    if (make<Vtext>(hint)->getWidth() <= width) {
+        handOverPanel->addTextBelowCentred(hint);
+    } else {
+        handOverPanel->addTextBelowCentred(lit("Press a key /"));
+        handOverPanel->addTextBelowCentred(lit("tap to go on"));
+    }
+    // As wide as the screen and a band of it tall, the lines in its middle, so that it cannot
+    // be missed on a phone.
+    int32_t lines = handOverPanel->getHeight();
+    handOverPanel->setSize(std::max(handOverPanel->getWidth(), width), std::max(lines + 4, height));
+    int32_t top = (handOverPanel->getHeight() - lines) >> 1;
     for (Ref<Vsprite> c = handOverPanel->getFirstChild(); c; c = c->nextSibling)
-        c->setPosition((handOverPanel->getWidth() - c->getWidth()) >> 1, (c->getY() >> 15) + 2);
+        c->setPosition((handOverPanel->getWidth() - c->getWidth()) >> 1, (c->getY() >> 15) + top);
 }
 
 Ref<Vfont> RoundPanels::smallFont() {

@@ -17,8 +17,8 @@ class RoundPanels {
   public:
     // The panels that stay, in the panel colour and the default font.
     void build(uint32_t panelColour);
-    // The hand-over to `player` (from 0) on `holeIndex`, at least `width` wide.
-    void buildHandOver(int32_t player, int32_t holeIndex, int32_t width);
+    // The hand-over to `player` (from 0) on `holeIndex`, at least `width` wide and `height` tall.
+    void buildHandOver(int32_t player, int32_t holeIndex, int32_t width, int32_t height);
     // The default font's card does not fit: the small screens' font, loaded once.
     Ref<Vfont> smallFont();
 

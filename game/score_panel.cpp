@@ -65,8 +65,9 @@ void addNine(std::vector<Row>& rows, const Scorecard& card, int32_t first, const
 }
 
 // Lays the rows out as a grid in `panel` from its current height: the labels left-aligned, then
-// the holes in columns of one width and the sum, the numbers right-aligned.
-void addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t margin) {
+// the holes in columns of one width and the sum, the numbers right-aligned. Returns the band
+// behind the heading row.
+Ref<Vsprite> addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t margin) {
     Ref<Vfont> font = defaultFont();
     int32_t label = 0, hole = 0, sum = 0;
     for (const Row& row : rows)
@@ -100,7 +101,7 @@ void addGrid(const Ref<Vsprite>& panel, const std::vector<Row>& rows, int32_t ma
         y += lineHeight;
     }
     panel->setSize(std::max(panel->getWidth(), right), y);
-    band->setSize(panel->getWidth(), band->getHeight());
+    return band;
 }
 }  // namespace
 
@@ -183,18 +184,23 @@ bool ScorePanel::cardLineHolds(int32_t x, int32_t y) const {
     const auto& box = cardLine->box;
     // The whole width of the panel counts, so a thumb need not find the words.
     const auto& whole = panel->box;
-    return x >= whole.x0 && x < whole.x1 && y >= box.y0 && y < box.y1;
+    // On a touch screen a menu row's height counts, up into the line above, so that the
+    // thumb's target is as tall as a menu row's while the panel still fits a low screen.
+    const int32_t extra = std::max(menuRowHeight() - (box.y1 - box.y0), int32_t(0));
+    return x >= whole.x0 && x < whole.x1 && y >= box.y0 - extra && y < box.y1;
 }
 
 Ref<Vsprite> makeCardPanel(const Scorecard& card) {
     Ref<Vsprite> panel = make<Vsprite>();
     panel->setFillColor(defaultPanelColor());
     Ref<Vsprite> heading = panel->addTextBelow(lit("Scorecard"));
-    // Each nine its own grid, so the front nine's one-digit holes take less room.
+    // Each nine its own grid, so the front nine's one-digit holes take less room; both heading
+    // bands run the card's whole width.
+    std::vector<Ref<Vsprite>> bands;
     for (int32_t first : {0, kNineHoles}) {
         std::vector<Row> rows;
         addNine(rows, card, first, first == 0 ? "Out" : "In");
-        addGrid(panel, rows, 2);
+        bands.push_back(addGrid(panel, rows, 2));
     }
     bool anyBetter = false;
     for (int32_t p = 0; p < card.players; ++p) {
@@ -208,5 +214,6 @@ Ref<Vsprite> makeCardPanel(const Scorecard& card) {
     if (anyBetter) asText(panel->addTextBelow(lit("Gold: best ever")))->setTextColor(kBetterColour);
     panel->addTextBelow(lit("Press a key / tap to go on"));
     heading->setPosition((panel->getWidth() - heading->getWidth()) >> 1, 0);
+    for (const Ref<Vsprite>& band : bands) band->setSize(panel->getWidth(), band->getHeight());
     return panel;
 }

@@ -289,8 +289,16 @@ void Golf::switchPlayers() {
 }
 
 void Golf::showHandOver() {
-    roundPanels.buildHandOver(card.turn, holeIndex, getWidth() - 8);
+    roundPanels.buildHandOver(card.turn, holeIndex, getWidth() - 8, getHeight() / 4);
+    repaint();  // places the HUD and the key list, which the hand-over goes below
     addCentred(roundPanels.handOverPanel);
+    // In the middle of the course below the HUD and the key list where they are up.
+    int32_t top = 0;
+    for (const Ref<Vsprite>& above :
+         {Ref<Vsprite>(aimLegend), hud.panel, Ref<Vsprite>(roundPanels.playerLabel)})
+        if (above && above->hasParent()) top = std::max(top, screenBottom(above));
+    if (roundPanels.handOverPanel->getHeight() <= getHeight() - top)
+        roundPanels.handOverPanel->centreIn(0, top, getWidth(), getHeight());
     flushKeys();
     waitForKey(roundPanels.handOverPanel);
 }
