@@ -101,7 +101,7 @@ void Golf::fitMap() {
     // view it leaves free, below it or beside it, whichever shows them larger.
     int32_t left = 0, top = 0;
     if (state == GameState::kMap && !overlayHidden && hud.root && hud.panel) {
-        int32_t below = hud.root->getY() / kOne + hud.panel->getHeight() + 2;
+        int32_t below = hud.bottom() + 2;
         int32_t beside = hud.root->getX() / kOne + hud.panel->getWidth() + 2;
         if (fittingScale(w, h, getWidth() - beside, getHeight()) >
             fittingScale(w, h, getWidth(), getHeight() - below))
