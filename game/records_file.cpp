@@ -17,7 +17,11 @@ void Golf::loadRecords() {
         !RecordsFile::decode(bytes.data(), bytes.length(), saved))
         return;
     records = saved.records;
-    if (settingsHole(saved.card) == hole && settingsTotal(saved.card) == total) card = saved.card;
+    if (settingsHole(saved.card) == hole && settingsTotal(saved.card) == total) {
+        card = saved.card;
+        // The next new round is for as many players as the saved one.
+        playersChosen = card.players;
+    }
 }
 
 void Golf::saveRecords() {

@@ -13,6 +13,15 @@
 #include "text/menu.h"
 #include "text/text.h"
 
+namespace {
+// The main menu's players item: "Players: 2".
+Ref<String> playersLabel(int32_t players) {
+    Ref<StringBuffer> text = make<StringBuffer>();
+    text->append(lit("Players: "))->append(players);
+    return text->toString();
+}
+}  // namespace
+
 void Golf::fillMainMenu(Ref<Vmenu> menu) {
     mainMenu = menu;
     menu->addItem(lit("New game"));
@@ -25,7 +34,7 @@ void Golf::fillMainMenu(Ref<Vmenu> menu) {
     menu->addItem(lit("About"));
     // Before Exit, so that every older item keeps its place and Exit stays last.
     menu->addItemWithKey(lit("Scorecard"), 'C');
-    playersItem = menu->addItem(lit("Players: 1"));
+    playersItem = menu->addItem(playersLabel(playersChosen));
     menu->addItemWithKey(lit("Practice"), 'T');
     menu->addItem(lit("Exit"));
 }
@@ -283,9 +292,7 @@ int32_t Golf::playerFigure() {
 
 void Golf::switchPlayers() {
     playersChosen = playersChosen % kMaxPlayers + 1;
-    Ref<StringBuffer> text = make<StringBuffer>();
-    text->append(lit("Players: "))->append(playersChosen);
-    staticRef<Vtext>(playersItem)->setText(text->toString());
+    staticRef<Vtext>(playersItem)->setText(playersLabel(playersChosen));
 }
 
 void Golf::showHandOver() {

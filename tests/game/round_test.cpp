@@ -467,6 +467,9 @@ TEST(Round, ResumeGoesOnWithThePlayerWhoseTurnItIs) {
     EXPECT_EQ(g.currentPlayer(), 1);
     EXPECT_TRUE(g.roundPanels.playerLabel->hasParent());
     EXPECT_EQ(textOf(g.roundPanels.playerLabel), "Player 2");
+    // The next new round is for as many players as the resumed one, as the menu says.
+    EXPECT_EQ(g.playersChosen, 2);
+    EXPECT_EQ(textOf(staticRef<Vtext>(g.playersItem)), "Players: 2");
 }
 
 // A practice hole, chosen on its screen, is played as often as wanted and touches neither the
