@@ -142,7 +142,10 @@ expect_picture() {
 }
 
 # Sets window to the first X window called $1 (a pattern), if there is one.
-find_window() { window=$(timeout 10 xdotool search --name "$1" 2>/dev/null | head -1 || true); [ -n "$window" ]; }
+find_window() {
+    window=$(timeout 10 xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$window" ]
+}
 
 # The game's window, given the keyboard.
 game_window() {
@@ -155,6 +158,15 @@ greenhop_windows() { [ "$("$GREENHOP_PROBE" count)" = "$1" ]; }
 expect_windows() { within 120 greenhop_windows "$1" || fail "not $1 windows called Greenhop"; }
 
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.2; done; }
+
+# Asks the game's window to close, as its close button does, until it is gone: a request that
+# reaches a loaded Wine as it is busy may be lost, and is then made again.
+window_gone() { greenhop_windows 0; }
+asked_to_close() { "$GREENHOP_PROBE" close >/dev/null; within 20 window_gone; }
+close_game() {
+    greenhop_windows 0 && fail "no window to close"
+    within 120 asked_to_close || fail "the window did not close"
+}
 
 # The prefix's folder of the user Wine runs as (C:\users\NAME).
 user_folder() { find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public | head -1; }
@@ -180,7 +192,8 @@ play_hole() {
         xdotool key Return
         shots=$((shots + 1))
         sleep 2
-        within 120 shot_over "$1" || fail "neither the aiming screen nor the saved hole after shot $shots"
+        within 120 shot_over "$1" ||
+            fail "neither the aiming screen nor the saved hole after shot $shots"
     done
     [ -f "$1" ] || fail "the hole did not end after $shots shots"
 }
@@ -244,7 +257,7 @@ window)
     keys Return
     "$GREENHOP_PROBE" differs "$work/linux/resized-up.png" "$work/game-window.png" ||
         fail "Enter on New game did not start a game"
-    "$GREENHOP_PROBE" close || fail "no window to close"
+    close_game
     expect_exit_zero 60
     ;;
 hole)
@@ -300,7 +313,7 @@ hole)
     for sound in swing hit incup music; do
         grep -qx "sound $sound" "$work/game.txt" || fail "the sound $sound was not asked for"
     done
-    "$GREENHOP_PROBE" close || fail "no window to close"
+    close_game
     expect_exit_zero 60
     ;;
 settings)
@@ -415,7 +428,10 @@ installer)
             "$users/Pictures/greenhop-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
     done
     keys F12
-    saved_picture() { picture=$(find "$users/Pictures" -name 'greenhop-*.png' -type f | head -1); [ -n "$picture" ]; }
+    saved_picture() {
+        picture=$(find "$users/Pictures" -name 'greenhop-*.png' -type f | head -1)
+        [ -n "$picture" ]
+    }
     within 30 saved_picture || fail "F12 saved no picture"
     case "$picture" in *-2.png) ;; *) fail "the picture did not skip the taken name: $picture" ;; esac
     ls "$work"/planted-* >/dev/null 2>&1 && fail "a planted link was followed"
@@ -435,7 +451,7 @@ installer)
     play_hole "$appdata/greenhop"
     [ "$(od -An -tu2 -N2 "$appdata/greenhop" | tr -d ' ')" = 1 ] || fail "hole 2 is not next"
     [ -e "$installed/greenhop" ] && fail "the installed copy wrote its progress beside itself"
-    "$GREENHOP_PROBE" close || fail "no window to close"
+    close_game
     settle
     cp "$appdata/greenhop" "$work/progress"
 
