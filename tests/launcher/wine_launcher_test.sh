@@ -14,7 +14,7 @@ export WINEPREFIX="$GREENHOP_WINEPREFIX"
 export WINELOADER="$GREENHOP_WINE"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY GREENHOP_FAKE_MANAGER_DELAY_MS 2>/dev/null || true
+unset DISPLAY WAYLAND_DISPLAY GREENHOP_FAKE_MANAGER_WAIT_FOR 2>/dev/null || true
 
 drive_c="$WINEPREFIX/drive_c"
 key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\CEAPPMGR.EXE'
@@ -42,8 +42,9 @@ fail() {
 
 wine_run() { "$GREENHOP_WINE" "$@"; }
 
-# Waits until every process of the prefix and the server itself have ended.
-settle() { "$GREENHOP_WINESERVER" -w; }
+# Waits until every process of the prefix and the server itself have ended: a loaded machine may
+# take long, but not for ever.
+settle() { timeout 120 "$GREENHOP_WINESERVER" -w || fail "Wine's programs did not end"; }
 
 # The registry value and, optionally, its kind (REG_SZ unless given).
 set_manager() {
@@ -92,6 +93,13 @@ expect_no_manager_run() {
 expect_no_message() {
     [ ! -f "$message" ] || fail "a message was shown: $(cat "$message")"
 }
+
+# Nothing that an earlier case left running (one that failed or was stopped) lives on into this one.
+if [ "$case_name" != setup ]; then
+    "$GREENHOP_WINESERVER" -k 2>/dev/null || true
+    settle
+fi
+rm -rf "$work"
 
 case "$case_name" in
 setup)
@@ -209,10 +217,16 @@ message-box)
 does-not-wait)
     set_manager "$manager"
     place_launcher 'Greenhop'
-    export GREENHOP_FAKE_MANAGER_DELAY_MS=5000
+    # The manager waits for a file that is made only once the launcher has ended: a launcher that
+    # waited for it would end only when the manager gives up, after its record is written.
+    gate="$drive_c/manager-may-go"
+    rm -f "$gate"
+    export GREENHOP_FAKE_MANAGER_WAIT_FOR='C:\manager-may-go'
     run_launcher 'C:\Greenhop\launcher.exe' /Install
     [ ! -f "$record" ] || fail "the launcher waited for the application manager"
+    : >"$gate"
     expect_arguments 2 "$manager" 'C:\Greenhop\setup.ini'
+    rm -f "$gate"
     ;;
 *)
     fail "unknown case"

@@ -9,6 +9,10 @@
 # native build folder), GREENHOP_WINDOWS_ZIP, GREENHOP_WINDOWS_PICTURE_DUMP,
 # GREENHOP_PICTURE_DUMP, GREENHOP_GAME (the Linux game), GREENHOP_PROBE; for the installer,
 # GREENHOP_WINDOWS_MSI, GREENHOP_WINDOWS_PACKAGE (the folder it is built in) and GREENHOP_WIXL.
+#
+# CI runs these beside every other test of the tree, so nothing here trusts a fixed delay: each
+# wait has a generous bound, and each case starts from a game folder, Wine server and X server
+# of its own, whatever an earlier case left behind.
 set -euo pipefail
 
 case_name=$1
@@ -44,22 +48,61 @@ fail() {
     exit 1
 }
 
+# Ends every program of the prefix and waits until its server is gone.
+stop_wine() {
+    "$GREENHOP_WINESERVER" -k 2>/dev/null || true
+    timeout 60 "$GREENHOP_WINESERVER" -w 2>/dev/null || true
+}
+
+# The game folder as unzipped, and no progress anywhere: what every case but setup starts from
+# and leaves behind, so that one failing case (a folder left in the settings file's place, the
+# damaged music) cannot fail the next.
+reset_game() {
+    [ -f "$game_dir/greenhopmob.exe" ] || return 0
+    local users
+    users=$(user_folder)
+    rm -rf "$game_dir" "$WINEPREFIX/drive_c/a-long-folder-name-01"
+    [ -z "$users" ] || rm -rf "$users/AppData/Roaming/Greenhop"
+    mkdir -p "$game_dir"
+    (cd "$game_dir" && unzip -q "$GREENHOP_WINDOWS_ZIP")
+}
+
 cleanup() {
     [ -n "$gamepid" ] && kill "$gamepid" 2>/dev/null
-    "$GREENHOP_WINESERVER" -k 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    stop_wine
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    [ "$case_name" = setup ] || reset_game
     true
 }
 trap cleanup EXIT
 
-settle() { "$GREENHOP_WINESERVER" -w; }
+settle() { timeout 120 "$GREENHOP_WINESERVER" -w || fail "Wine's programs did not end"; }
 
+# Waits up to $1 seconds for the command that follows to succeed.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# The X server picks a free display number itself and writes it, with a newline, once it takes
+# connections. The file is emptied before the server starts, so an earlier run's number is never
+# read, and only a whole line counts.
+display_written() { read -r display_number <"$work/display" 2>/dev/null || ! kill -0 "$xvfb" 2>/dev/null; }
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
+    display_number=
+    within 60 display_written || fail "Xvfb did not start within 60 seconds"
+    [[ $display_number =~ ^[0-9]+$ ]] || fail "Xvfb did not start: $(tail -5 "$work/xvfb.log")"
+    export DISPLAY=":$display_number"
 }
 
 # Starts the Windows game in the background with the given arguments.
@@ -68,10 +111,11 @@ start_game() {
     gamepid=$!
 }
 
+game_ended() { ! kill -0 "$gamepid" 2>/dev/null; }
+
 # Waits up to $1 seconds for the game to end; its exit status must be 0.
 expect_exit_zero() {
-    for _ in $(seq $(($1 * 10))); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$gamepid" 2>/dev/null && fail "the game did not end"
+    within "$1" game_ended || fail "the game did not end"
     status=0
     wait "$gamepid" || status=$?
     gamepid=
@@ -97,13 +141,32 @@ expect_picture() {
         fail "the window does not show $1.png"
 }
 
-game_window() {
-    window=$(timeout 30 xdotool search --sync --name '^Greenhop$' | head -1)
-    [ -n "$window" ] || fail "no window called Greenhop"
-    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+# Sets window to the first X window called $1 (a pattern), if there is one.
+find_window() {
+    window=$(timeout 10 xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$window" ]
 }
 
+# The game's window, given the keyboard.
+game_window() {
+    within 120 find_window '^Greenhop$' || fail "no window called Greenhop"
+    timeout 30 xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+# Waits until $1 windows called Greenhop are shown (the game's and its box's).
+greenhop_windows() { [ "$("$GREENHOP_PROBE" count)" = "$1" ]; }
+expect_windows() { within 120 greenhop_windows "$1" || fail "not $1 windows called Greenhop"; }
+
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.2; done; }
+
+# Asks the game's window to close, as its close button does, until it is gone: a request that
+# reaches a loaded Wine as it is busy may be lost, and is then made again.
+window_gone() { greenhop_windows 0; }
+asked_to_close() { "$GREENHOP_PROBE" close >/dev/null; within 20 window_gone; }
+close_game() {
+    greenhop_windows 0 && fail "no window to close"
+    within 120 asked_to_close || fail "the window did not close"
+}
 
 # The prefix's folder of the user Wine runs as (C:\users\NAME).
 user_folder() { find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public | head -1; }
@@ -113,7 +176,12 @@ user_folder() { find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name
 # not roll far past the hole. The next shot waits for the aiming screen's "Hole 1" box, which
 # the flight hides ($work/linux/aiming.png, a headless screenshot). Sets shots.
 holds="0.9 0.9 0.5 0.35 0.25 0.18 0.13 0.1 0.5 0.35 0.25 0.18 0.13 0.1 0.4 0.3 0.2 0.15 0.1 0.08"
-aiming() { "$GREENHOP_PROBE" match "$work/linux/aiming.png" "$work/aiming-window.png" 0 0 36 12 2>/dev/null; }
+aiming() {
+    "$GREENHOP_PROBE" --within "${1:-120}" match "$work/linux/aiming.png" "$work/aiming-window.png" \
+        0 0 36 12 2>/dev/null
+}
+# After a shot: the aiming screen again, or the hole over and the file $1 saved.
+shot_over() { [ -f "$1" ] || aiming 2; }
 play_hole() {
     aiming || fail "no aiming screen after New game"
     shots=0
@@ -124,12 +192,19 @@ play_hole() {
         xdotool key Return
         shots=$((shots + 1))
         sleep 2
-        aiming || break
+        within 120 shot_over "$1" ||
+            fail "neither the aiming screen nor the saved hole after shot $shots"
     done
     [ -f "$1" ] || fail "the hole did not end after $shots shots"
 }
 
+rm -rf "$work"
 mkdir -p "$work"
+if [ "$case_name" != setup ]; then
+    stop_wine
+    reset_game
+    [ -f "$game_dir/greenhopmob.exe" ] || fail "no game folder: the setup case did not pass"
+fi
 case "$case_name" in
 setup)
     cmake --build "$GREENHOP_BUILD" --target greenhop-windows.zip >"$work/build.log" 2>&1 ||
@@ -182,8 +257,8 @@ window)
     keys Return
     "$GREENHOP_PROBE" differs "$work/linux/resized-up.png" "$work/game-window.png" ||
         fail "Enter on New game did not start a game"
-    "$GREENHOP_PROBE" close || fail "no window to close"
-    expect_exit_zero 30
+    close_game
+    expect_exit_zero 60
     ;;
 hole)
     # Swing and stop the meter, shot after shot, until the hole is over and saved.
@@ -201,8 +276,8 @@ hole)
     sleep 0.9
     xdotool key Return
     "$GREENHOP_WINE" notepad >/dev/null 2>&1 &
-    notepad=$(timeout 30 xdotool search --sync --name Notepad | head -1)
-    [ -n "$notepad" ] || fail "no other window to put in front"
+    within 120 find_window Notepad || fail "no other window to put in front"
+    notepad=$window
     xdotool windowmove "$notepad" 700 0
     sleep 10
     "$GREENHOP_PROBE" differs "$work/linux/aiming.png" "$work/paused-window.png" 0 0 36 12 ||
@@ -238,8 +313,8 @@ hole)
     for sound in swing hit incup music; do
         grep -qx "sound $sound" "$work/game.txt" || fail "the sound $sound was not asked for"
     done
-    "$GREENHOP_PROBE" close || fail "no window to close"
-    expect_exit_zero 30
+    close_game
+    expect_exit_zero 60
     ;;
 settings)
     # The sound and figure switches of the main menu write the file; Escape there ends the game.
@@ -248,10 +323,8 @@ settings)
     rm -f "$game_dir/greenhop"
     # The title's music damaged: 54 bytes whose format chunk claims 4 GiB. The game stays
     # silent and plays on.
-    cp "$game_dir/music" "$work/music"
     printf 'RIFF\x2e\0\0\0WAVEfmt \xff\xff\xff\xff\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$game_dir/music"
     [ "$(stat -c %s "$game_dir/music")" = 54 ] || fail "the damaged music is not 54 bytes"
-    trap 'cp "$work/music" "$game_dir/music"; cleanup' EXIT
     start_game --size 480x640
     expect_picture title
     game_window
@@ -261,7 +334,7 @@ settings)
     expect_picture switched
     cmp "$game_dir/greenhop" "$work/linux/greenhop" || fail "the settings files differ"
     keys Escape
-    expect_exit_zero 30
+    expect_exit_zero 60
     ;;
 unwritable)
     # A portable copy whose settings file cannot be written beside it (a folder stands in its
@@ -283,7 +356,7 @@ unwritable)
     cmp "$appdata/greenhop" "$work/figure-switched" || fail "the progress is not in $appdata"
     grep -q 'cannot write' "$work/game.log" && fail "a write failed"
     keys Escape
-    expect_exit_zero 30
+    expect_exit_zero 60
 
     headless 'wait 3000\nshot title.png\nkey Down\nkey Down\nkey Return\nwait 500\nkey Down\nkey Return\nwait 1000\nshot switched.png\n'
     rm -rf "$appdata"
@@ -292,8 +365,10 @@ unwritable)
     expect_picture title
     game_window
     keys Down Down Return
-    sleep 2
+    # The box comes up beside the game's window; Enter closes it.
+    expect_windows 2
     keys Return
+    expect_windows 1
     game_window
     keys Down Return
     expect_picture switched
@@ -302,8 +377,7 @@ unwritable)
         fail "a folder in the settings file's place is gone"
     ls "$game_dir" "$appdata" | grep -q '\.tmp$' && fail "a temporary file was left behind"
     keys Escape
-    expect_exit_zero 30
-    rm -rf "$game_dir/greenhop" "$appdata"
+    expect_exit_zero 60
     ;;
 installer)
     # The installer as a player runs it, quietly: an older version first, then this one over
@@ -354,29 +428,30 @@ installer)
             "$users/Pictures/greenhop-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
     done
     keys F12
-    sleep 1
-    picture=$(find "$users/Pictures" -name 'greenhop-*.png' -type f | head -1)
-    [ -n "$picture" ] || fail "F12 saved no picture"
+    saved_picture() {
+        picture=$(find "$users/Pictures" -name 'greenhop-*.png' -type f | head -1)
+        [ -n "$picture" ]
+    }
+    within 30 saved_picture || fail "F12 saved no picture"
     case "$picture" in *-2.png) ;; *) fail "the picture did not skip the taken name: $picture" ;; esac
     ls "$work"/planted-* >/dev/null 2>&1 && fail "a planted link was followed"
     file "$picture" | grep -q 'PNG image data, 240 x 320' || fail "not the game view: $(file "$picture")"
     xdotool getwindowname "$window" | grep -q 'screenshot saved as C:.*Pictures.greenhop-' ||
         fail "the title does not say where the picture went"
-    for _ in $(seq 100); do [ "$(xdotool getwindowname "$window")" = Greenhop ] && break; sleep 0.1; done
-    [ "$(xdotool getwindowname "$window")" = Greenhop ] || fail "the title did not come back"
+    titled() { [ "$(xdotool getwindowname "$window")" = Greenhop ]; }
+    within 60 titled || fail "the title did not come back"
+    sized() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1\$"; }
     for key in F11 alt+Return; do
         keys "$key"
-        sleep 1
-        xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1280x1024' || fail "$key: no full screen"
+        within 30 sized 1280x1024 || fail "$key: no full screen"
         keys "$key"
-        sleep 1
-        xdotool getwindowgeometry "$window" | grep -q 'Geometry: 480x640' || fail "$key: no window"
+        within 30 sized 480x640 || fail "$key: no window"
     done
     keys Return
     play_hole "$appdata/greenhop"
     [ "$(od -An -tu2 -N2 "$appdata/greenhop" | tr -d ' ')" = 1 ] || fail "hole 2 is not next"
     [ -e "$installed/greenhop" ] && fail "the installed copy wrote its progress beside itself"
-    "$GREENHOP_PROBE" close || fail "no window to close"
+    close_game
     settle
     cp "$appdata/greenhop" "$work/progress"
 
@@ -391,8 +466,6 @@ start-problems)
     # A picture library that holds no pictures, and a program folder whose path is too long: each
     # is said in a box, and the game ends with status 1 once it is closed.
     start_x
-    cp "$game_dir/golf.bin" "$work/golf.bin"
-    trap 'cp "$work/golf.bin" "$game_dir/golf.bin"; cleanup' EXIT
     : >"$game_dir/golf.bin"
     long_folder="C:\\$(printf 'a-long-folder-name-%02d\\' $(seq 1 12))"
     long_dir="$WINEPREFIX/drive_c/$(printf 'a-long-folder-name-%02d/' $(seq 1 12))"
@@ -402,16 +475,14 @@ start-problems)
     for exe in "$game_exe" "${long_folder}greenhopmob.exe"; do
         "$GREENHOP_WINE" "$exe" >>"$work/game.log" 2>&1 &
         gamepid=$!
-        box=
-        for _ in $(seq 300); do
-            box=$(xwininfo -root -tree | grep -o '0x[0-9a-f]* "Greenhop cannot start"' | head -1 | cut -d' ' -f1 || true)
-            [ -n "$box" ] && break
-            sleep 0.1
-        done
-        [ -n "$box" ] || fail "no box for $exe"
-        timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null || true
-        xdotool key Return
-        for _ in $(seq 100); do kill -0 "$gamepid" 2>/dev/null || break; sleep 0.1; done
+        within 120 find_window '^Greenhop cannot start$' || fail "no box for $exe"
+        # Enter closes the box once it has the keyboard; until the game ends, it is pressed again.
+        closed() {
+            timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+            xdotool key Return
+            within 5 game_ended
+        }
+        within 60 closed || fail "$exe did not end after Enter in its box"
         status=0
         wait "$gamepid" || status=$?
         gamepid=

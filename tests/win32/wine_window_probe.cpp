@@ -6,6 +6,8 @@
 //   ... match|differs REF.png OUT.png X0 Y0 X1 Y1   the same for that box of REF only
 //   wine_window_probe count                   how many windows are called "Greenhop"
 //   wine_window_probe close                   asks the window to close, as a close button does
+// match and differs wait 120 seconds unless "--within SECONDS" comes first: a loaded machine
+// may take that long to start Wine and draw a frame.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,6 +25,23 @@
 #include "tests/shell/png_read.h"
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
+// Windows come and go while the tree is walked (a box opening or closing): a request about one
+// that is gone fails with BadWindow, which must not end the probe as Xlib's own handler does.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The server may still be starting; it is asked again until the deadline.
+Display* openDisplay(Clock::time_point deadline) {
+    for (;;) {
+        if (Display* display = XOpenDisplay(nullptr)) return display;
+        if (Clock::now() >= deadline) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 void findWindows(Display* display, Window window, std::vector<Window>& found) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
@@ -36,8 +55,9 @@ void findWindows(Display* display, Window window, std::vector<Window>& found) {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    if (!children) return;
     for (unsigned int i = 0; i < count; ++i) findWindows(display, children[i], found);
-    if (children) XFree(children);
+    XFree(children);
 }
 
 std::vector<Window> gameWindows(Display* display) {
@@ -116,10 +136,19 @@ int closeWindow(Display* display) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    Display* display = XOpenDisplay(nullptr);
+    int seconds = 120;
+    if (argc >= 3 && std::strcmp(argv[1], "--within") == 0) {
+        seconds = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 2 || seconds <= 0) return 2;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    XSetErrorHandler(ignoreError);
+    Display* display = openDisplay(Clock::now() + std::chrono::seconds(10));
     if (!display) {
-        std::fprintf(stderr, "wine_window_probe: no X display\n");
+        std::fprintf(stderr, "wine_window_probe: no X display %s\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(DISPLAY unset)");
         return 1;
     }
     std::string mode = argv[1];
@@ -141,7 +170,7 @@ int main(int argc, char** argv) {
     std::string last = "no window called Greenhop";
     Picture seen;
     // Wine needs a moment to start, and the game to draw its frames.
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    while (Clock::now() < deadline) {
         Picture g;
         if (grab(display, g)) {
             seen = g;

@@ -1,7 +1,8 @@
 // Stands in for the application manager in the launcher's end-to-end runs: writes the arguments
 // its standard parser gives it, one a line after their count, to "arguments.txt" beside itself,
-// and its raw command line to "command-line.txt". With GREENHOP_FAKE_MANAGER_DELAY_MS set it
-// first sleeps that long, so a run can tell whether the launcher waited for it.
+// and its raw command line to "command-line.txt". With GREENHOP_FAKE_MANAGER_WAIT_FOR set to a
+// file's path it first waits (two minutes at most) until that file exists, so a run can tell
+// whether the launcher waited for it: the run makes the file only once the launcher has ended.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,7 +31,10 @@ void writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* delay = std::getenv("GREENHOP_FAKE_MANAGER_DELAY_MS")) Sleep(std::atoi(delay));
+    if (const char* gate = std::getenv("GREENHOP_FAKE_MANAGER_WAIT_FOR"))
+        for (int waited = 0; waited < 120000 && GetFileAttributesA(gate) == INVALID_FILE_ATTRIBUTES;
+             waited += 100)
+            Sleep(100);
     std::string arguments = std::to_string(argc) + "\n";
     for (int i = 0; i < argc; ++i) arguments += std::string(argv[i]) + "\n";
     std::string folder = ownFolder();
