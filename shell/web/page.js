@@ -208,8 +208,9 @@ const greenhopPage = (() => {
     }
   }
   // Every file of the page is kept by the service worker, so that a page visited once starts
-  // without the network. Registered once the page has all its files; a new build's worker then
-  // takes over at once (a page that starts later gets the new build's files, never a mixture).
+  // without the network. Registered once the game has started on all its files; a new build's
+  // worker then takes over at once (a page that starts later gets the new build's files, never
+  // a mixture).
   page.offline = 'not kept';
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !isSecureContext) return;
@@ -255,6 +256,8 @@ const greenhopPage = (() => {
       statusBox.style.display = 'none';
       canvas.style.display = 'block';
       canvas.focus();
+      // Kept for offline play only once the game has started: its files all loaded.
+      keepForOffline();
     }
   };
   page.playSound = name => {
@@ -392,7 +395,6 @@ const greenhopPage = (() => {
         decodeSounds(files);
         page.running = true;
         listen();
-        keepForOffline();
         Module.removeRunDependency('data files');
         if (benchMode) runBench();
       }, error => fail(error.message));

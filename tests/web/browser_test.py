@@ -463,9 +463,23 @@ def app(server, game):
               browser.wait_for("greenhopPage.wakeLock === 'held'", 5),
               'shown again, the sound runs and the screen is kept on again')
 
-        # A new build: a service worker that differs; it takes over and deletes the old cache.
+        # A new worker that meets a file other than the build's on the server (a damaged
+        # golf.bin) does not install, and the page kept for offline play stays as it was.
         old_cache = browser.evaluate('caches.keys()')
         worker = open(os.path.join(server.folder, 'service-worker.js'), 'rb').read()
+        server.replaced = {'service-worker.js': worker.replace(b"greenhopCache = 'greenhop-",
+                                                              b"greenhopCache = 'greenhop-bad"),
+                           'golf.bin': b'damaged'}
+        outcome = browser.evaluate(
+            "navigator.serviceWorker.getRegistration().then(r => r.update().then(() => "
+            "new Promise(done => { const w = r.installing; if (!w) return done('none');"
+            " w.addEventListener('statechange', () => {"
+            " if (w.state === 'redundant' || w.state === 'installed') done(w.state); }); })))")
+        check(outcome == 'redundant' and browser.evaluate('caches.keys()') == old_cache,
+              f'a damaged file on the server is not kept ({outcome}, '
+              f'{browser.evaluate("caches.keys()")})')
+
+        # A new build: a service worker that differs; it takes over and deletes the old cache.
         server.replaced = {'service-worker.js': worker.replace(b"greenhopCache = 'greenhop-",
                                                               b"greenhopCache = 'greenhop-new")}
         browser.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update())')
