@@ -15,7 +15,8 @@ and 3; a tap on the golfer starts the swing and a second tap hits the ball; the 
 moves a count too small to time to the least it can time.
 app: the page as an installed app: Chromium finds it installable; a game controller plays it;
 the screen is kept on during a hole; a hidden page stops the game's clock and its sound; a new
-build's service worker replaces the old cache; with the server gone a reload starts the game
+build's service worker replaces the old cache, one that meets a damaged file on the server
+does not; with the server gone a reload starts the game
 and plays a whole hole; nothing is written to the console as an error all along.
 """
 import os
