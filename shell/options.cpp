@@ -6,6 +6,9 @@
 #include <cstring>
 #include <thread>
 
+#include "game/scorecard.h"
+#include "game/tables.h"
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -122,15 +125,16 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitStatus) {
             options.outDir = value;
         } else if (!std::strcmp(arg, "--holes")) {
             if (!needValue()) return false;
-            if (!parseNumber(value, 1, 18, options.holes)) return fail("bad hole count: ", value);
+            if (!parseNumber(value, 1, kHoleCount, options.holes))
+                return fail("bad hole count: ", value);
             holesGiven = true;
         } else if (!std::strcmp(arg, "--players")) {
             if (!needValue()) return false;
-            if (!parseNumber(value, 1, 4, options.players))
+            if (!parseNumber(value, 1, kMaxPlayers, options.players))
                 return fail("bad player count (1 to 4): ", value);
         } else if (!std::strcmp(arg, "--practice")) {
             if (!needValue()) return false;
-            if (!parseNumber(value, 1, 18, options.practice))
+            if (!parseNumber(value, 1, kHoleCount, options.practice))
                 return fail("bad practice hole (1 to 18): ", value);
         } else if (!std::strcmp(arg, "--threads")) {
             if (!needValue()) return false;
